@@ -16,7 +16,10 @@ void traceEvent(const TraceEvent& event);
 // -1 when not known (the driver does not tell, or counts are withheld).
 int64_t rowsAffected(const QSqlQuery& q);
 
-// The driver's and the database's texts of a failure, as a run's error carries them.
-QString errorText(const QSqlError& e);
+// A failure's text, in the two forms a run's error carries. A connection's open and a statement
+// run for no rows give the driver's text, then the database's ("Unable to execute statement: no
+// such table: X"); a query's read and a row write give the database's text alone, else Qt's.
+QString driverAndDatabaseText(const QSqlError& e);
+QString databaseTextAlone(const QSqlError& e);
 
 } // namespace ado
