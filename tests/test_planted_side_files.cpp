@@ -295,7 +295,7 @@ TEST(PlantedSideFiles, SqliteRemovesNoneBesideAFileOfNoPages) {
             ASSERT_TRUE(db.open());
             QSqlQuery q(db);
             read = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-            EXPECT_EQ(ado::SideFileRefusalBehind(q.lastError()), refusal(side, c.kind));
+            EXPECT_EQ(ado::SideFileRefusalBehind(q.lastError(), true), refusal(side, c.kind));
             q.finish();
             db.close();
         }
@@ -428,6 +428,198 @@ TEST(PlantedSideFiles, StorekitRefusesToReplaceAFileWithOneBesideItNamingIt) {
                 (QStringList { QFileInfo(files.store).fileName(), QFileInfo(side).fileName() }));
         }
     }
+}
+
+// A hot journal planted beside a file: anyone who may write the folder can put one there, and at
+// its end a super-journal record may name any file. SQLite would look for that file, read it for
+// child journals and remove it when none of them is there; a named pipe would make it wait.
+namespace planted_journal {
+
+// SQLite's journal magic, which begins a journal's header and ends its super-journal record.
+const QByteArray kMagic = QByteArray::fromHex("d9d505f920a163d7");
+
+QByteArray bigEndian(quint32 v) {
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((v >> (24 - 8 * i)) & 0xff);
+    return b;
+}
+
+// A journal whose header says it holds nothing, and whose super-journal record names the file.
+QByteArray journalNaming(const QString& named) {
+    const QByteArray name = QFile::encodeName(named);
+    quint32 sum = 0;
+    for (const char c : name)
+        sum += quint32(c);
+    QByteArray j = kMagic;
+    j.append(QByteArray(512 - j.size(), '\0'));
+    j += bigEndian(1) + name + bigEndian(quint32(name.size())) + bigEndian(sum) + kMagic;
+    return j;
+}
+
+// What a run on the window's road said: its messages, then its causes.
+QString windowRun(const QString& priceList, const QString& store) {
+    FormFixture fx;
+    fx.useDesktopStore(priceList, store);
+    fx.form.cmdUpDate_Click();
+    QStringList lines;
+    for (const ShownMessage& m : fx.window.messages)
+        lines << QStringLiteral("message: ") + m.text;
+    for (const QString& cause : fx.window.causes)
+        lines << QStringLiteral("cause: ") + cause;
+    return lines.join(QLatin1Char('\n'));
+}
+
+// What kordane-prepare said: its exit status, then its standard error.
+QString prepareRun(const QString& priceList, const QString& store) {
+    QString out, err, input;
+    QTextStream o(&out), e(&err), in(&input);
+    const int status = prepare::RunPrepare(
+        { QStringLiteral("--yes"), QStringLiteral("--price-list"), priceList,
+            QStringLiteral("--store"), store, QStringLiteral("FillIsuzuKinds") },
+        o, e, in);
+    return QString::number(status) + QLatin1Char('\n') + err;
+}
+
+struct Road {
+    const char* name;
+    QString (*run)(const QString& priceList, const QString& store);
+    QString failed, done; // how what it said begins
+};
+const Road kRoads[] = {
+    { "the window", windowRun, QStringLiteral("message: ") + kFailedMessage,
+        QStringLiteral("message: เสร็จแล้วจ้า") },
+    { "kordane-prepare", prepareRun, QString::number(prepare::kFailed) + QLatin1Char('\n'),
+        QString::number(prepare::kDone) + QLatin1Char('\n') },
+};
+
+struct Sample {
+    QString dir, priceList, store;
+    Sample() {
+        dir = storekit::WriteSample(testenv::TempDir());
+        priceList = dir + QStringLiteral("/PriceList_VURE.mdb");
+        store = dir + QStringLiteral("/Velandor.accdb");
+    }
+};
+
+// What the journal names: a file of the operator's or a named pipe outside the folder, or a named
+// pipe under the name SQLite gives the database's super-journal.
+enum class Named { FileElsewhere, PipeElsewhere, PipeAsItsSuperJournal };
+
+const char* namedName(Named n) {
+    switch (n) {
+    case Named::FileElsewhere:
+        return "a regular file elsewhere";
+    case Named::PipeElsewhere:
+        return "a named pipe elsewhere";
+    case Named::PipeAsItsSuperJournal:
+        return "a named pipe as its super-journal";
+    }
+    return "?";
+}
+
+QString plantNamed(Named n, const QString& file) {
+    if (n == Named::PipeAsItsSuperJournal) {
+        const QString pipe = file + QStringLiteral("-mj0A1B2C9D3");
+        EXPECT_TRUE(plant(Kind::Pipe, pipe));
+        return pipe;
+    }
+    const QString elsewhere = testenv::TempDir();
+    if (n == Named::PipeElsewhere) {
+        EXPECT_TRUE(plant(Kind::Pipe, elsewhere + QStringLiteral("/pipe")));
+        return elsewhere + QStringLiteral("/pipe");
+    }
+    QFile notes(elsewhere + QStringLiteral("/notes.txt"));
+    EXPECT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("the operator's notes\n") > 0);
+    return notes.fileName();
+}
+
+} // namespace planted_journal
+
+// The journal names a file of the operator's outside the folder, or a named pipe there: the run
+// ends with the failure, naming the journal and what it names, neither of which is touched.
+TEST(PlantedJournals, OneNamingWhatIsNoFileOfItsDatabaseEndsTheRunAndTouchesNothing) {
+    using namespace planted_journal;
+    for (const Road& road : kRoads)
+        for (const bool besideStore : { true, false })
+            for (const Named named :
+                { Named::FileElsewhere, Named::PipeElsewhere, Named::PipeAsItsSuperJournal }) {
+                SCOPED_TRACE(std::string(road.name) + (besideStore ? ", store" : ", price list")
+                    + ", naming " + namedName(named));
+                const Sample sample;
+                const QString file = besideStore ? sample.store : sample.priceList;
+                const QString target = plantNamed(named, file);
+                const QString targetBefore = snapshot(target);
+                const QByteArray fileBefore = FileBytes(file);
+                const QString journal = file + QStringLiteral("-journal");
+                {
+                    QFile j(journal);
+                    ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+                    j.write(journalNaming(target));
+                }
+                const QString journalBefore = snapshot(journal);
+
+                const std::optional<QString> said
+                    = saidWithinBound([&] { return road.run(sample.priceList, sample.store); });
+                ASSERT_TRUE(said) << "the run did not end within " << kBoundSeconds << " s";
+                EXPECT_TRUE(said->startsWith(road.failed)) << said->toStdString();
+                // a pipe as its super-journal is refused as any side file is, naming only it
+                EXPECT_TRUE(said->contains(target)
+                    && (named == Named::PipeAsItsSuperJournal || said->contains(journal)))
+                    << said->toStdString();
+                EXPECT_EQ(snapshot(target), targetBefore);
+                EXPECT_EQ(snapshot(journal), journalBefore);
+                EXPECT_TRUE(FileBytes(file) == fileBefore) << "a page was written back";
+            }
+}
+
+// The journal of a writer killed inside its transaction names no super-journal: the run rolls
+// it back into the file, as SQLite does any hot journal, and completes.
+TEST(PlantedJournals, OneAKilledWriterLeftIsRolledBackAndTheRunCompletes) {
+    using namespace planted_journal;
+    for (const Road& road : kRoads)
+        for (const bool besideStore : { true, false }) {
+            SCOPED_TRACE(std::string(road.name) + (besideStore ? ", store" : ", price list"));
+            const Sample writer;
+            const Sample sample;
+            const QString name = besideStore ? QStringLiteral("/Velandor.accdb")
+                                             : QStringLiteral("/PriceList_VURE.mdb");
+            {
+                // the writer's transaction spills into the file before it is killed: the file
+                // and its journal are copied as they stand then
+                QSqlDatabase db = QSqlDatabase::addDatabase(
+                    QStringLiteral("QSQLITE"), QStringLiteral("killed-writer"));
+                db.setDatabaseName(writer.dir + name);
+                ASSERT_TRUE(db.open());
+                QSqlQuery q(db);
+                for (const char* s : { "PRAGMA cache_size=10", "BEGIN",
+                         "CREATE TABLE Killed AS SELECT randomblob(400000) AS B" })
+                    ASSERT_TRUE(q.exec(QString::fromLatin1(s))) << s;
+                for (const char* tail : { "", "-journal" }) {
+                    QFile::remove(sample.dir + name + QLatin1String(tail));
+                    ASSERT_TRUE(QFile::copy(
+                        writer.dir + name + QLatin1String(tail), sample.dir + name + tail));
+                }
+                q.exec(QStringLiteral("ROLLBACK"));
+                q.finish();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("killed-writer"));
+            ASSERT_FALSE(FileBytes(sample.dir + name) == FileBytes(writer.dir + name))
+                << "the writer's transaction did not reach the file";
+
+            const std::optional<QString> said
+                = saidWithinBound([&] { return road.run(sample.priceList, sample.store); });
+            ASSERT_TRUE(said) << "the run did not end within " << kBoundSeconds << " s";
+            EXPECT_TRUE(said->startsWith(road.done)) << said->toStdString();
+            EXPECT_EQ(SideFiles(sample.dir + name), QStringList());
+            EXPECT_EQ(
+                testenv::QueryRows(sample.dir + name,
+                    QStringLiteral("Select Count(*) From sqlite_master Where name = 'Killed'"), {},
+                    besideStore ? storekit::kSampleStorePassword
+                                : storekit::kSamplePriceListPassword),
+                QStringList { QStringLiteral("0") });
+        }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ado {
@@ -133,12 +134,17 @@ private:
     void runOnServer(const char* statement);
     // A statement failed inside the transaction: asks the store whether it still holds the
     // transaction (a server ends a deadlock victim's, SQLite its own on some errors), then
-    // throws the failure. Where the store ended it, every later statement, row write and the
-    // commit fail with that cause until the rollback: nothing of it runs outside it.
+    // throws the failure. Where the store ended it, or where the question itself failed and
+    // nobody knows, every later statement, row write and the commit fail with that cause until
+    // the rollback: nothing of it runs outside it.
     [[noreturn]] void failed(const QString& cause);
     void requireTransactionKept() const;
-    // odbc_road.cpp: asked only after a failure, never in the statement trace
-    bool storeHoldsTransaction();
+    // Asked only after a failure, never in the statement trace: nothing when the question itself
+    // failed, its failure then in why. desktop_file.cpp asks a SQLite file, odbc_road.cpp a server.
+    std::optional<bool> storeHoldsTransaction(QString& why);
+    std::optional<bool> serverHoldsTransaction(QString& why);
+    // Whether the store told how many rows a statement or row write affected (-1: it did not).
+    void toldRows(int64_t affected) { toldRowCount_ = affected >= 0; }
 
     QString name_;
     QString connectionString_;
@@ -148,7 +154,7 @@ private:
     bool open_ = false;
     bool inTransaction_ = false;
     bool toldRowCount_ = false;
-    QString endedBy_; // the failure at which the store ended the transaction in hand
+    QString lostTransaction_; // why the transaction in hand can run nothing more
     bool sqliteBackend_ = false;
     bool desktopFile_ = false; // a stand-in file opened directly, not through ODBC
     bool readOnly_ = false;

@@ -32,16 +32,16 @@ bool& rowCountsWithheld() {
 
 } // namespace
 
-QString driverAndDatabaseText(const QSqlError& e) {
-    if (QString refused = SideFileRefusalBehind(e); !refused.isEmpty()) return refused;
+QString driverAndDatabaseText(const QSqlError& e, bool onSqlite) {
+    if (QString refused = SideFileRefusalBehind(e, onSqlite); !refused.isEmpty()) return refused;
     QString db = e.databaseText().trimmed();
     QString drv = e.driverText().trimmed();
     if (db.isEmpty()) return drv.isEmpty() ? QStringLiteral("Database error") : drv;
     return drv.isEmpty() ? db : drv + QStringLiteral(": ") + db;
 }
 
-QString databaseTextAlone(const QSqlError& e) {
-    if (QString refused = SideFileRefusalBehind(e); !refused.isEmpty()) return refused;
+QString databaseTextAlone(const QSqlError& e, bool onSqlite) {
+    if (QString refused = SideFileRefusalBehind(e, onSqlite); !refused.isEmpty()) return refused;
     QString db = e.databaseText().trimmed();
     return db.isEmpty() ? e.text().trimmed() : db;
 }
@@ -183,7 +183,7 @@ void Connection::Open() {
     open_ = true;
     inTransaction_ = false;
     toldRowCount_ = false;
-    endedBy_.clear();
+    lostTransaction_.clear();
     RegisterOpen(this, filePath_);
 }
 
@@ -197,32 +197,39 @@ bool Connection::run(QSqlQuery& q, const QString& statement) {
 }
 
 void Connection::failed(const QString& cause) {
-    if (inTransaction_ && endedBy_.isEmpty() && !storeHoldsTransaction()) endedBy_ = cause;
+    if (inTransaction_ && lostTransaction_.isEmpty()) {
+        QString why;
+        const std::optional<bool> held = storeHoldsTransaction(why);
+        if (!held)
+            lostTransaction_
+                = QStringLiteral("The transaction's state could not be told: %1").arg(why);
+        else if (!*held)
+            lostTransaction_
+                = QStringLiteral("The database ended the transaction at an earlier failure: %1")
+                      .arg(cause);
+    }
     throw rt::RunError(cause);
 }
 
 void Connection::requireTransactionKept() const {
-    if (!endedBy_.isEmpty())
-        throw rt::RunError(
-            QStringLiteral("The database ended the transaction at an earlier failure: %1")
-                .arg(endedBy_));
+    if (!lostTransaction_.isEmpty()) throw rt::RunError(lostTransaction_);
 }
 
 int64_t Connection::Execute(const QString& statement) {
-    trace(statement);
     QSqlDatabase& db = database();
     requireTransactionKept();
+    trace(statement);
     settleReads();
     const QString sent = sqliteBackend_ ? ComparedAsTheStore(statement) : statement;
     if (tracingEvents()) traceEvent({ TraceKind::Execute, this, nullptr, sent, {}, 0 });
     QSqlQuery q(db);
     if (!run(q, sent)) {
-        const QString cause = driverAndDatabaseText(q.lastError());
+        const QString cause = driverAndDatabaseText(q.lastError(), sqliteBackend_);
         q = QSqlQuery(); // its statement handle goes before the store is asked
         failed(cause);
     }
     const int64_t affected = rowsAffected(q);
-    toldRowCount_ = affected >= 0;
+    toldRows(affected);
     q.finish();
     wrote();
     if (sqliteBackend_) {
@@ -239,7 +246,7 @@ void Connection::ExecuteOwn(const QString& statement) {
     if (tracingEvents()) traceEvent({ TraceKind::Own, this, nullptr, statement, {}, 0 });
     QSqlQuery q(db);
     if (!run(q, statement)) {
-        const QString cause = driverAndDatabaseText(q.lastError());
+        const QString cause = driverAndDatabaseText(q.lastError(), sqliteBackend_);
         q = QSqlQuery();
         failed(cause);
     }
@@ -257,11 +264,11 @@ void Connection::BeginTrans() {
         // read first would be refused the upgrade at once while another program writes.
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            throw rt::RunError(driverAndDatabaseText(q.lastError()));
+            throw rt::RunError(driverAndDatabaseText(q.lastError(), sqliteBackend_));
     } else if (onServer()) {
         runOnServer("BEGIN TRANSACTION");
     } else if (!db.transaction()) {
-        throw rt::RunError(driverAndDatabaseText(db.lastError()));
+        throw rt::RunError(driverAndDatabaseText(db.lastError(), sqliteBackend_));
     }
     inTransaction_ = true;
 }
@@ -276,7 +283,7 @@ void Connection::CommitTrans() {
     if (onServer())
         runOnServer("COMMIT TRANSACTION");
     else if (!db.commit())
-        throw rt::RunError(driverAndDatabaseText(db.lastError()));
+        throw rt::RunError(driverAndDatabaseText(db.lastError(), sqliteBackend_));
     inTransaction_ = false;
     wrote();
 }
@@ -285,15 +292,15 @@ void Connection::RollbackTrans() {
     QSqlDatabase& db = database();
     if (!inTransaction_) throw rt::RunError(QStringLiteral("No transaction is active"));
     inTransaction_ = false;
-    const bool ended = !std::exchange(endedBy_, QString()).isEmpty();
+    const bool lost = !std::exchange(lostTransaction_, QString()).isEmpty();
     settleOrAbandonReads();
     if (tracingEvents()) traceEvent({ TraceKind::Rollback, this, nullptr, {}, {}, 0 });
     // A SQLite file refuses a rollback without a transaction: where the store ended it,
     // nothing of it is left to undo.
     if (onServer())
         runOnServer("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION");
-    else if (!db.rollback() && !ended)
-        throw rt::RunError(driverAndDatabaseText(db.lastError()));
+    else if (!db.rollback() && !lost)
+        throw rt::RunError(driverAndDatabaseText(db.lastError(), sqliteBackend_));
 }
 
 void Connection::Close() {
@@ -304,7 +311,7 @@ void Connection::Close() {
 }
 
 void Connection::closeDatabase() {
-    endedBy_.clear();
+    lostTransaction_.clear();
     if (inTransaction_) {
         inTransaction_ = false;
         if (onServer()) {

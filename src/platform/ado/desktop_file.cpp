@@ -1,8 +1,6 @@
 // The desktop file's care: what a stand-in file and the side files beside it must be before it
-// is opened, side files another user left, and the journal mode a file is written in and given
-// back in.
-#include "desktop_file.h"
-
+// is opened, side files another user left, the journal mode a file is written in and given back
+// in, and whether a SQLite file still holds a transaction after a failure.
 #include "ado.h"
 #include "internal.h"
 #include "open_connections.h"
@@ -70,13 +68,13 @@ void removeForeignSideFiles(const QString& path, int timeoutMs) {
         const QString left = QFile::decodeName(foreign(wal) ? wal : shm);
         if (!db.open()) {
             failure = QStringLiteral("The file '%1' was left by another user: %2")
-                          .arg(left, driverAndDatabaseText(db.lastError()));
+                          .arg(left, driverAndDatabaseText(db.lastError(), true));
         } else {
             QSqlQuery q(db);
             if (!q.exec(QStringLiteral("PRAGMA main.locking_mode=EXCLUSIVE"))
                 || !q.exec(QStringLiteral("SELECT count(*) FROM main.sqlite_master"))) {
                 failure = QStringLiteral("The file '%1' was left by another user and is in use: %2")
-                              .arg(left, driverAndDatabaseText(q.lastError()));
+                              .arg(left, driverAndDatabaseText(q.lastError(), true));
             } else {
                 struct stat st;
                 if (stat(wal.constData(), &st) == 0 && st.st_size > 0) {
@@ -130,11 +128,26 @@ void RequireRegularSideFiles(const QString& path) {
         }
 }
 
-bool SqliteHoldsTransaction(QSqlDatabase& db) {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
-    sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
-    return h && !sqlite3_get_autocommit(h);
+// SQLite ends a transaction by itself on some errors (a full disk, an I/O error, a busy lock in
+// some cases, RAISE(ROLLBACK)).
+std::optional<bool> Connection::storeHoldsTransaction(QString& why) {
+    if (onServer()) return serverHoldsTransaction(why);
+    if (desktopFile_) {
+        const QVariant handle = db_.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
+        sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
+        return h && !sqlite3_get_autocommit(h);
+    }
+    // The SQLite driver behind ODBC does not notice the file ending the transaction: it goes on
+    // as if in one, and runs later statements one by one. SQLite refuses a BEGIN inside a
+    // transaction; a BEGIN it takes opens an empty one in place of the ended one, which the
+    // rollback then ends as the driver expects.
+    QSqlQuery q(db_);
+    if (q.exec(QStringLiteral("BEGIN"))) return false;
+    const QSqlError e = q.lastError();
+    if (e.text().contains(QLatin1String("within a transaction"), Qt::CaseInsensitive)) return true;
+    why = driverAndDatabaseText(e, true);
+    return std::nullopt;
 }
 
 void Connection::openDesktopFile(const std::map<QString, QString>& attrs) {
@@ -176,14 +189,14 @@ void Connection::openDesktopFile(const std::map<QString, QString>& attrs) {
         filePath_.clear();
         throw rt::RunError(message);
     };
-    if (!db_.open()) fail(driverAndDatabaseText(db_.lastError()));
+    if (!db_.open()) fail(driverAndDatabaseText(db_.lastError(), true));
     {
         QSqlQuery q(db_);
         if (!q.exec(QStringLiteral("SELECT count(*) FROM main.sqlite_master"))) {
             // a side file refused is the cause, whatever else the file is
-            const QString refused = SideFileRefusalBehind(q.lastError());
+            const QString refused = SideFileRefusalBehind(q.lastError(), true);
             const QString message
-                = refused.isEmpty() ? driverAndDatabaseText(q.lastError()) : refused;
+                = refused.isEmpty() ? driverAndDatabaseText(q.lastError(), true) : refused;
             q = QSqlQuery();
             fail(readOnly_ && refused.isEmpty() ? whyUnreadable(path, message) : message);
         }

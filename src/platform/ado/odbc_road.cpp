@@ -1,7 +1,6 @@
 // The ODBC road: opening a data source through the driver manager, the command timeout on each
 // statement handle, and the statements the layer sends a SQL server itself.
 #include "ado.h"
-#include "desktop_file.h"
 #include "freetds_settings.h"
 #include "internal.h"
 
@@ -134,7 +133,7 @@ void Connection::openOdbc() {
     };
     QElapsedTimer clock;
     clock.start();
-    if (!db_.open()) fail(driverAndDatabaseText(db_.lastError()));
+    if (!db_.open()) fail(driverAndDatabaseText(db_.lastError(), false));
     const qint64 openMs = clock.elapsed();
     // Qt's open goes on past a set-up statement of its own that failed: one the server left
     // unanswered, its cancel too, has cost the link, and every later request would fail at once.
@@ -171,19 +170,20 @@ void Connection::bound(QSqlQuery& q) {
     if (SQLHANDLE h = odbcHandle(q.result()->handle())) setQueryTimeout(h, commandTimeout_);
 }
 
-bool Connection::storeHoldsTransaction() {
-    if (desktopFile_) return SqliteHoldsTransaction(db_);
+std::optional<bool> Connection::serverHoldsTransaction(QString& why) {
     // a link the driver gave up has lost the session, and its transaction with it
     if (linkDead(db_)) return false;
     OwnStatement own(db_, commandTimeout_);
-    if (!own.allocated()) return false;
-    if (onServer()) return own.number("SELECT @@TRANCOUNT").value_or(0) > 0;
-    // The SQLite driver does not notice the file ending the transaction: it goes on as if in
-    // one, and runs later statements one by one. SQLite refuses a BEGIN inside a transaction; a
-    // BEGIN it takes opens an empty one in place of the ended one, which the rollback then ends
-    // as the driver expects.
-    return !SQL_SUCCEEDED(own.exec("BEGIN"))
-        && own.diagnostics().contains(QLatin1String("within a transaction"), Qt::CaseInsensitive);
+    if (!own.allocated()) {
+        why = own.allocationFailure();
+        return std::nullopt;
+    }
+    const std::optional<qint64> count = own.number("SELECT @@TRANCOUNT");
+    if (!count) {
+        why = own.diagnostics();
+        return std::nullopt;
+    }
+    return *count > 0;
 }
 
 void Connection::runOnServer(const char* statement) {

@@ -65,15 +65,15 @@ Recordset::~Recordset() {
 void Recordset::Open(const QString& statement, Connection& connection, int, int) {
     if (open_)
         throw rt::RunError(QStringLiteral("Operation is not allowed when the object is open"));
-    trace(statement);
     QSqlDatabase& db = connection.database();
     connection.requireTransactionKept();
+    trace(statement);
     if (connection.oneActiveResult_) connection.settleReads();
     if (tracingEvents()) traceEvent({ TraceKind::Open, &connection, this, statement, {}, 0 });
     auto q = std::make_unique<QSqlQuery>(db);
     q->setForwardOnly(true);
     if (!connection.run(*q, statement)) {
-        const QString cause = databaseTextAlone(q->lastError());
+        const QString cause = databaseTextAlone(q->lastError(), connection.sqliteBackend_);
         q.reset(); // its statement handle goes before the store is asked
         connection.failed(cause);
     }
@@ -105,7 +105,7 @@ void Recordset::fetchUpTo(size_t index) const {
             QSqlError e = query_->lastError();
             finishQuery();
             if (!e.isValid()) return;
-            const QString cause = databaseTextAlone(e);
+            const QString cause = databaseTextAlone(e, connection_ && connection_->sqliteBackend_);
             if (connection_) connection_->failed(cause);
             throw rt::RunError(cause);
         }
@@ -250,12 +250,12 @@ void Recordset::Update() {
     if (tracingEvents())
         traceEvent({ TraceKind::RowWrite, connection_, this, q.lastQuery(), binds, 0 });
     if (!q.exec()) {
-        const QString cause = databaseTextAlone(q.lastError());
+        const QString cause = databaseTextAlone(q.lastError(), connection_->sqliteBackend_);
         q = QSqlQuery();
         connection_->failed(cause);
     }
     const int64_t affected = rowsAffected(q);
-    connection_->toldRowCount_ = affected >= 0;
+    connection_->toldRows(affected);
     if (!adding_ && affected == 0)
         throw rt::RunError(QStringLiteral("Row cannot be located for updating"));
     q.finish();

@@ -1,11 +1,14 @@
 // The guard over SQLite's unix VFS: a side file that is no regular file is refused wherever
-// SQLite looks for it (xAccess), opens it (xOpen for the -journal and the -wal, its own open
-// system call for the -shm, which xShmMap makes) or removes it (xDelete, and the unlink of the
-// -shm in xShmUnmap). Everything else is the unix VFS's own.
+// SQLite looks for it (xAccess), opens it (xOpen for the -journal, the -wal and a super-journal,
+// its own open system call for the -shm, which xShmMap makes) or removes it (xDelete, and the
+// unlink of the -shm in xShmUnmap). A hot journal's super-journal record is followed only to the
+// database's own super-journal name. Everything else is the unix VFS's own.
 #include "side_file_vfs.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QSqlError>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
@@ -37,6 +40,9 @@ std::once_flag dbMethodsOnce;
 thread_local int guardingOpens = 0;
 thread_local int guardingUnlinks = 0;
 thread_local QString refusal;
+// The database whose journal this thread opened last: a hot journal's playback looks for the
+// super-journal its record names right after opening it.
+thread_local QByteArray journalOf;
 
 class Guarding {
 public:
@@ -60,8 +66,36 @@ bool isSideFile(const char* name) {
     return n.ends_with("-journal") || n.ends_with("-wal") || n.ends_with("-shm");
 }
 
+// <database>-mj followed by hexadecimal digits: the names SQLite gives super-journals.
+bool isSuperJournal(std::string_view name) {
+    const size_t mark = name.rfind("-mj");
+    if (mark == std::string_view::npos || mark + 3 == name.size()) return false;
+    return name.substr(mark + 3).find_first_not_of("0123456789ABCDEFabcdef")
+        == std::string_view::npos;
+}
+
+// A file of the database whose journal is in hand: its side files and its super-journal. The
+// store and the price list are written one file at a time and write no super-journal, so a
+// journal naming any other file was put there by someone else.
+bool ownFile(const char* name) {
+    if (!name) return false;
+    if (isSideFile(name)) return true;
+    const std::string_view n(name);
+    return !journalOf.isEmpty() && isSuperJournal(n)
+        && n.substr(0, n.rfind("-mj")) == std::string_view(journalOf.constData(), journalOf.size());
+}
+
 void refuse(const char* path, mode_t mode) {
     refusal = NotARegularSideFile(QFile::decodeName(path), mode);
+}
+
+void refuseNamed(const char* name) {
+    const QString named = QFile::decodeName(name);
+    refusal = journalOf.isEmpty()
+        ? QStringLiteral("The file '%1' is none of the database's own").arg(named)
+        : QStringLiteral("The journal '%1' beside the database names the file '%2', which is "
+                         "none of that database's own")
+              .arg(QFile::decodeName(journalOf + "-journal"), named);
 }
 
 // Nothing there or a regular file; anything else is refused. Links are not followed.
@@ -74,7 +108,8 @@ bool regularOrNothing(const char* path) {
 
 int guardedOpen(const char* path, int flags, int mode) {
     // (the unix VFS opens /dev/null in place of a standard stream's descriptor)
-    if (!guardingOpens || !isSideFile(path)) return unixOpen(path, flags, mode);
+    if (!guardingOpens || !(isSideFile(path) || isSuperJournal(path)))
+        return unixOpen(path, flags, mode);
     if (!regularOrNothing(path)) {
         errno = EPERM;
         return -1;
@@ -105,7 +140,7 @@ int guardedOpen(const char* path, int flags, int mode) {
 }
 
 int guardedUnlink(const char* path) {
-    if (guardingUnlinks && isSideFile(path) && !regularOrNothing(path)) {
+    if (guardingUnlinks && (isSideFile(path) || isSuperJournal(path)) && !regularOrNothing(path)) {
         errno = EPERM;
         return -1;
     }
@@ -123,10 +158,22 @@ int shmUnmap(sqlite3_file* file, int deleteFlag) {
 }
 
 int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    if (name && (flags & SQLITE_OPEN_MAIN_JOURNAL) && isSideFile(name)) {
+        const std::string_view n(name);
+        journalOf = QByteArray(name, qsizetype(n.size() - std::string_view("-journal").size()));
+    }
+    // a super-journal, and the child journals it lists, which SQLite opens as one
+    if (name && (flags & SQLITE_OPEN_SUPER_JOURNAL) && !ownFile(name)) {
+        refuseNamed(name);
+        file->pMethods = nullptr;
+        return SQLITE_CANTOPEN;
+    }
     int rc;
     {
-        const Guarding g(
-            guardingOpens, name && (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL)));
+        const Guarding g(guardingOpens,
+            name
+                && (flags
+                    & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL | SQLITE_OPEN_SUPER_JOURNAL)));
         rc = unixVfs->xOpen(unixVfs, name, file, flags, outFlags);
     }
     const sqlite3_io_methods* methods = file->pMethods;
@@ -144,14 +191,24 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* ou
 }
 
 int xDelete(sqlite3_vfs*, const char* name, int syncDir) {
-    const Guarding g(guardingUnlinks, isSideFile(name));
+    if (!ownFile(name)) {
+        refuseNamed(name);
+        return SQLITE_IOERR_DELETE;
+    }
+    const Guarding g(guardingUnlinks);
     return unixVfs->xDelete(unixVfs, name, syncDir);
 }
 
 // A refusal here keeps SQLite from going on to open it (or, for a database of no pages, to
-// remove it).
+// remove it). SQLite looks only for side files and super-journals: a hot journal whose record
+// names anything else ends its playback here, before a page of it is written back, and stays.
 int xAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
-    if (isSideFile(name) && !regularOrNothing(name)) {
+    if (!ownFile(name)) {
+        refuseNamed(name);
+        *out = 0;
+        return SQLITE_IOERR_ACCESS;
+    }
+    if (!regularOrNothing(name)) {
         *out = 0;
         return SQLITE_IOERR_ACCESS;
     }
@@ -201,11 +258,19 @@ QString TakeSideFileRefusal() {
     return std::exchange(refusal, QString());
 }
 
-QString SideFileRefusalBehind(const QSqlError& e) {
+QString SideFileRefusalBehind(const QSqlError& e, bool onSqlite) {
     const QString taken = TakeSideFileRefusal();
+    if (!onSqlite || taken.isEmpty()) return {};
+    // The codes the guard's refusals end in: of a look, a removal, an open (of the -shm too, on a
+    // file opened only to read); a driver that gives SQLite's primary codes only gives theirs.
+    static constexpr int kRefusedCodes[]
+        = { SQLITE_IOERR_ACCESS, SQLITE_IOERR_DELETE, SQLITE_IOERR_SHMOPEN, SQLITE_CANTOPEN,
+              SQLITE_READONLY_CANTINIT, SQLITE_IOERR, SQLITE_READONLY };
     bool isCode = false;
-    const int code = e.nativeErrorCode().toInt(&isCode) & 0xff;
-    if (!isCode || (code != SQLITE_IOERR && code != SQLITE_CANTOPEN && code != SQLITE_READONLY))
+    const int code = e.nativeErrorCode().toInt(&isCode);
+    if (!isCode
+        || std::find(std::begin(kRefusedCodes), std::end(kRefusedCodes), code)
+            == std::end(kRefusedCodes))
         return {};
     return taken;
 }

@@ -22,7 +22,8 @@ QString NotARegularSideFile(const QString& side, mode_t mode);
 QString TakeSideFileRefusal();
 
 // The refusal behind a failure of SQLite's that a refusal ends in (it cannot open, look for or
-// remove a file); empty for any other failure. Either way the refusal is forgotten.
-QString SideFileRefusalBehind(const QSqlError& e);
+// remove a file); empty for any other failure, and for any failure not on a SQLite file, whose
+// native codes are not SQLite's. Either way the refusal is forgotten.
+QString SideFileRefusalBehind(const QSqlError& e, bool onSqlite);
 
 } // namespace ado
