@@ -6,6 +6,7 @@
 // an open whose set-up the server left unanswered fails with the failure message, one answered
 // late within the timeout does not; and a server that sends no row counts.
 #include "platform/ado/ado.h"
+#include "platform/ado/side_file_vfs.h"
 #include "support/odbc_env.h"
 #include "support/tds_server.h"
 
@@ -17,6 +18,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -276,6 +279,39 @@ TEST_F(SqlServerCommit, OfTransactionTheServerEndedFails) {
         EXPECT_NO_THROW(cn.Execute(QStringLiteral("Delete From PriceList")));
     }
     EXPECT_NO_THROW(cn.CommitTrans());
+}
+
+// A failure the server survives, after which its transaction count cannot be had: nobody knows
+// whether the transaction is still there, and the cause says just that. The failure's own text
+// is the server's, whatever side file the guard refused on this thread before.
+TEST_F(SqlServerCommit, OfTransactionWhoseStateCouldNotBeToldFailsSayingSo) {
+    ado::GuardSideFiles();
+    const QString journal = testenv::TempDir() + QStringLiteral("/left.accdb-journal");
+    ASSERT_EQ(mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    int exists = 0;
+    EXPECT_EQ(
+        vfs->xAccess(vfs, QFile::encodeName(journal).constData(), SQLITE_ACCESS_EXISTS, &exists),
+        SQLITE_IOERR_ACCESS);
+
+    const QString cause
+        = failure([&] { cn.Execute(QStringLiteral("Update Unaskable Set Qty = 1")); });
+    EXPECT_TRUE(cause.contains(QLatin1String("could not be bound"))) << cause.toStdString();
+    for (const auto& step : std::initializer_list<std::function<void()>> {
+             [&] { cn.Execute(QStringLiteral("Delete From Stall")); },
+             [&] {
+                 ado::Recordset rs;
+                 rs.Open(QStringLiteral("Select * From Stall"), cn);
+             },
+             [&] { cn.CommitTrans(); } }) {
+        const QString message = failure(step);
+        EXPECT_TRUE(
+            message.startsWith(QLatin1String("The transaction's state could not be told: ")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String("mismatching number of BEGIN and COMMIT")))
+            << message.toStdString();
+    }
+    EXPECT_NO_THROW(cn.RollbackTrans());
 }
 
 // A failure that leaves the server's transaction in hand (a statement's timeout) stops nothing

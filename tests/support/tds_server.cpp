@@ -218,6 +218,7 @@ struct Client {
     unsigned char version = 0x74; // of its login
     bool stopped = false; // answers nothing more
     bool inTransaction = false; // begun by a statement
+    bool unaskable = false; // its transaction count is refused
     Clock::time_point loggedIn; // when its login was answered
     Bytes late; // an answer held back until lateAt
     Clock::time_point lateAt;
@@ -230,7 +231,8 @@ bool stallsOn(TdsServer::Mode mode, const Bytes& payload) {
         && textOf(payload).find("quoted_identifier") != std::string::npos;
 }
 
-// A statement's answer: the client's transaction count and its session's age, each as one row;
+// A statement's answer: the client's transaction count and its session's age, each as one row
+// (the count refused with error 266 once a request named "Unaskable", which is refused itself);
 // else as far as it moves the client's transaction: a begin opens one, a request naming "Victim"
 // ends it as a deadlock victim's, a commit or rollback ends it, and a plain commit with none open
 // is refused (a guarded one does nothing).
@@ -238,7 +240,17 @@ Bytes statementAnswer(Client& c, unsigned char type, const Bytes& payload) {
     const unsigned char token = type == Rpc ? 0xfe : 0xfd;
     const std::string text = textOf(payload);
     const auto has = [&](const char* word) { return text.find(word) != std::string::npos; };
-    if (has("select @@trancount")) return oneIntAnswer(c.inTransaction ? 1 : 0, token, c.version);
+    if (has("select @@trancount"))
+        return c.unaskable ? failure(token, 266, 16,
+                   "Transaction count after EXECUTE indicates a mismatching number of BEGIN and "
+                   "COMMIT statements.",
+                   c.version)
+                           : oneIntAnswer(c.inTransaction ? 1 : 0, token, c.version);
+    if (has("unaskable")) {
+        c.unaskable = true;
+        return failure(token, 4104, 16,
+            "The multi-part identifier \"Unaskable.Qty\" could not be bound.", c.version);
+    }
     // the session's age: the milliseconds since the client's login
     if (has("dm_exec_sessions"))
         return oneIntAnswer(
