@@ -240,6 +240,45 @@ TEST(PlantedSideFiles, ANamedPipePlantedWhileTheFileIsOpenEndsTheNextReadNamingI
     }
 }
 
+// A writer's close gives the file back its journal mode, and SQLite then removes the -wal and the
+// -shm by name: a named pipe or a link put in place of either while the file was open stays, the
+// file the link points to too, and the other side file goes as always.
+TEST(PlantedSideFiles, NothingPlantedWhileTheFileIsOpenIsRemovedAtItsClose) {
+    for (const Kind kind : { Kind::Pipe, Kind::Link }) {
+        for (const char* tail : { "-wal", "-shm" }) {
+            SCOPED_TRACE(std::string("a ") + kindName(kind) + " as the " + tail);
+            const testenv::RunFiles files;
+            testenv::SmallStore(files.store);
+            const QString side = files.store + QLatin1String(tail);
+            testenv::ChildProgram writer([&](const std::function<void()>& reached) {
+                ado::Connection cn;
+                storekit::OpenFile(cn, files.store);
+                // the first write switches the file to WAL; the next makes the -wal and the -shm
+                cn.Execute(QStringLiteral("Update T Set A = 2"));
+                cn.Execute(QStringLiteral("Update T Set A = 3"));
+                reached();
+                if (!testenv::AwaitGo(kBoundSeconds)) throw std::runtime_error("no go");
+                cn.Close();
+            });
+            writer.go();
+            ASSERT_TRUE(writer.reached(kBoundSeconds));
+            ASSERT_EQ(SideFiles(files.store),
+                (QStringList {
+                    files.store + QStringLiteral("-wal"), files.store + QStringLiteral("-shm") }));
+            ASSERT_EQ(unlink(QFile::encodeName(side).constData()), 0) << strerror(errno);
+            ASSERT_TRUE(plant(kind, side)) << strerror(errno);
+            const QString planted = snapshot(side);
+            writer.go();
+            if (!writer.finished(kBoundSeconds)) {
+                ADD_FAILURE() << "the close did not end within " << kBoundSeconds << " s";
+                continue;
+            }
+            EXPECT_EQ(snapshot(side), planted);
+            EXPECT_EQ(SideFiles(files.store), QStringList { side });
+        }
+    }
+}
+
 // SQLite names the side files after the path with its links resolved: what stands beside the
 // link is no side file of the store behind it, what stands beside the store is.
 TEST(PlantedSideFiles, OnlyWhatStandsBesideTheStoreBehindALinkCounts) {

@@ -6,6 +6,7 @@
 #include "app/qt/main_window.h"
 #include "platform/ado/ado.h"
 #include "platform/runtime/error.h"
+#include "prepare/runner.h"
 #include "storekit/large_list.h"
 #include "storekit/prepare_tables.h"
 #include "support/child_program.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QTextStream>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -475,6 +477,59 @@ TEST(StopSignals, EndKordanePrepareOfASignalAfterItsLastPump) {
         EXPECT_TRUE(prepare.errors.contains("warning: PriceList_1 holds 5 rows"))
             << prepare.errors.right(200).toStdString();
         expectWhole(files.priceList);
+    }
+}
+
+// The signal the build below raises once it has moved its last row.
+int raisedAfterTheBuild = 0;
+
+std::vector<prepare::TableRows> buildThenStop(frmKordane& f) {
+    std::vector<prepare::TableRows> unread;
+    for (const prepare::Operation& op : prepare::Operations())
+        if (op.name == std::string("BuildPriceList")) unread = op.run(f);
+    kill(getpid(), raisedAfterTheBuild);
+    return unread;
+}
+
+// A signal that comes after the operation's last row, before the runner says it is done: there
+// is no pump left to take it, and still the runner never says so, and ends of it with its files
+// closed and whole.
+TEST(StopSignals, EndKordanePrepareOfASignalBeforeItSaysItIsDone) {
+    constexpr int kRows = 5;
+    const std::vector<prepare::Operation> operations {
+        { "BuildPriceList", "", true, false, buildThenStop },
+    };
+    for (const auto& s : kStopSignals) {
+        SCOPED_TRACE(s.name);
+        const testenv::RunFiles files;
+        makeRawList(files.priceList, kRows);
+        const QString said = testenv::TempDir() + QStringLiteral("/said");
+        testenv::ChildProgram runner([&](const std::function<void()>&) {
+            defaultStopSignals();
+            raisedAfterTheBuild = s.number;
+            QFile file(said);
+            if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write");
+            QTextStream out(&file);
+            QString err, input;
+            QTextStream e(&err), in(&input);
+            prepare::RunPrepare({ QStringLiteral("--yes"), QStringLiteral("--price-list"),
+                                    files.priceList, QStringLiteral("BuildPriceList") },
+                out, e, in, false, operations, true);
+            throw std::runtime_error("kordane-prepare went on to its end");
+        });
+        runner.go();
+        const std::optional<int> status = runner.ended(60);
+        ASSERT_TRUE(status) << "kordane-prepare did not end";
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == s.number) << howItEnded(*status);
+        const QByteArray output = testenv::FileBytes(said);
+        EXPECT_TRUE(output.contains(QStringLiteral("กำลังแยกรายการสินค้า").toUtf8()))
+            << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("เสร็จแล้วจ้า").toUtf8())) << output.toStdString();
+        expectWhole(files.priceList);
+        // the build was whole before the signal came
+        EXPECT_EQ(count(files.priceList, QStringLiteral("Select Count(*) From PriceList_1"),
+                      kListPassword),
+            kRows);
     }
 }
 

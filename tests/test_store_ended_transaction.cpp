@@ -4,7 +4,9 @@
 // stays whole, so that the next run inserts the part.
 #include "storekit/classic.h"
 #include "storekit/pta_store.h"
+#include "storekit/storekit.h"
 #include "support/fake_window.h"
+#include "support/files.h"
 #include "support/lines.h"
 #include "support/odbc_env.h"
 #include "support/query_rows.h"
@@ -166,5 +168,102 @@ INSTANTIATE_TEST_SUITE_P(Roads, StoreEndsTransaction,
                    QLatin1String(s.version).startsWith(QLatin1String("P.")) ? "Pta" : "Classic")
             + (s.odbc ? "SqlServer" : "Access") + std::get<1>(info.param).name;
     });
+
+// Reads the recordset on to its end: the failure's message, empty when it got there.
+QString readOn(ado::Recordset& rs) {
+    try {
+        while (!rs.Eof())
+            rs.MoveNext();
+        return {};
+    } catch (const rt::RunError& e) {
+        return e.message();
+    }
+}
+
+// A file that may grow no more (its page limit reached, as at a full disk) fails an insert with
+// SQLITE_FULL, and SQLite rolls the whole transaction back itself. The layer then refuses every
+// statement and every row of a recordset opened before it, with that cause, until the rollback,
+// which SQLite may then refuse for want of a transaction: that is no failure. After it the
+// connection works as before, directly on the file and behind the ODBC driver.
+TEST(SqliteEndsTransaction, AtAFullFileNothingRunsOutsideItAndTheRollbackIsNoFailure) {
+    const struct {
+        const char* name;
+        bool odbc; // the file behind the ODBC driver
+        bool asRecordset; // the failing insert is opened as a recordset, which settles no reads
+    } cases[] = {
+        { "Execute", false, false },
+        { "a recordset's Open", false, true },
+        { "Execute, through ODBC", true, false },
+        { "a recordset's Open, through ODBC", true, true },
+    };
+    const QString fill = QStringLiteral("Insert Into Big Values (randomblob(100000))");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testenv::RunFiles files;
+        testenv::SmallStore(files.store);
+        ado::Connection cn;
+        if (c.odbc) {
+            testenv::RegisterSqlServerDriver();
+            cn.setConnectionString(testenv::SqlServerConnectionString(files.store));
+            cn.Open();
+        } else {
+            storekit::OpenFile(cn, files.store);
+        }
+        cn.Execute(QStringLiteral("Insert Into T Values (2)"));
+        cn.Execute(QStringLiteral("Insert Into T Values (3)"));
+        cn.Execute(QStringLiteral("Create Table Big (B Long)"));
+        {
+            QSqlQuery q(cn.database());
+            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA page_count")) && q.next());
+            const int pages = q.value(0).toInt();
+            q.finish();
+            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)));
+        }
+
+        cn.BeginTrans();
+        cn.Execute(QStringLiteral("Insert Into T Values (4)"));
+        ado::Recordset before;
+        before.Open(QStringLiteral("Select A From T Order By A"), cn);
+        QString cause;
+        try {
+            if (c.asRecordset) {
+                ado::Recordset rs;
+                rs.Open(fill, cn);
+            } else {
+                cn.Execute(fill);
+            }
+        } catch (const rt::RunError& e) {
+            cause = e.message();
+        }
+        ASSERT_TRUE(cause.contains(QLatin1String("full"))) << cause.toStdString();
+
+        const QString ended
+            = QStringLiteral("The database ended the transaction at an earlier failure: ") + cause;
+        // an Execute reads the recordsets on its connection through first, inside the
+        // transaction; a recordset left with rows to read reads none of them outside it
+        EXPECT_EQ(readOn(before), c.asRecordset ? ended : QString());
+        before.Close();
+        try {
+            cn.Execute(QStringLiteral("Insert Into T Values (5)"));
+            ADD_FAILURE() << "a statement ran outside the transaction";
+        } catch (const rt::RunError& e) {
+            EXPECT_EQ(e.message(), ended);
+        }
+        try {
+            cn.RollbackTrans();
+        } catch (const rt::RunError& e) {
+            ADD_FAILURE() << "the rollback failed: " << e.message().toStdString();
+        }
+
+        EXPECT_LINES(testenv::QueryRows(cn, QStringLiteral("Select A From T Order By A")),
+            QStringList({ "1", "2", "3" }));
+        cn.BeginTrans();
+        cn.Execute(QStringLiteral("Insert Into T Values (6)"));
+        cn.CommitTrans();
+        cn.Close();
+        EXPECT_LINES(testenv::QueryRows(files.store, QStringLiteral("Select A From T Order By A")),
+            QStringList({ "1", "2", "3", "6" }));
+    }
+}
 
 } // namespace
