@@ -373,6 +373,30 @@ struct PlantedSample {
     }
 };
 
+// What a run on the window's road said: its messages, then its causes.
+QString windowRun(const QString& priceList, const QString& store) {
+    FormFixture fx;
+    fx.useDesktopStore(priceList, store);
+    fx.form.cmdUpDate_Click();
+    QStringList lines;
+    for (const ShownMessage& m : fx.window.messages)
+        lines << QStringLiteral("message: ") + m.text;
+    for (const QString& cause : fx.window.causes)
+        lines << QStringLiteral("cause: ") + cause;
+    return lines.join(QLatin1Char('\n'));
+}
+
+// What kordane-prepare said: its exit status, then its standard error.
+QString prepareRun(const QString& priceList, const QString& store) {
+    QString out, err, input;
+    QTextStream o(&out), e(&err), in(&input);
+    const int status = prepare::RunPrepare(
+        { QStringLiteral("--yes"), QStringLiteral("--price-list"), priceList,
+            QStringLiteral("--store"), store, QStringLiteral("FillIsuzuKinds") },
+        o, e, in);
+    return QString::number(status) + QLatin1Char('\n') + err;
+}
+
 const Planting kWhereItBites[] = {
     { "a named pipe as the store's -journal", Kind::Pipe, true, "-journal" },
     { "a symbolic link as the price list's -wal", Kind::Link, false, "-wal" },
@@ -382,17 +406,8 @@ TEST(PlantedSideFiles, ARunInTheWindowEndsWithTheFailureMessageAndItsCauseNamesI
     for (const Planting& p : kWhereItBites) {
         SCOPED_TRACE(p.name);
         const PlantedSample sample(p);
-        const std::optional<QString> said = saidWithinBound([&] {
-            FormFixture fx;
-            fx.useDesktopStore(sample.priceList, sample.store);
-            fx.form.cmdUpDate_Click();
-            QStringList lines;
-            for (const ShownMessage& m : fx.window.messages)
-                lines << QStringLiteral("message: ") + m.text;
-            for (const QString& cause : fx.window.causes)
-                lines << QStringLiteral("cause: ") + cause;
-            return lines.join(QLatin1Char('\n'));
-        });
+        const std::optional<QString> said
+            = saidWithinBound([&] { return windowRun(sample.priceList, sample.store); });
         if (!said) {
             ADD_FAILURE() << "the run did not end within " << kBoundSeconds << " s";
             continue;
@@ -411,15 +426,8 @@ TEST(PlantedSideFiles, KordanePrepareExitsOneNamingIt) {
     for (const Planting& p : kWhereItBites) {
         SCOPED_TRACE(p.name);
         const PlantedSample sample(p);
-        const std::optional<QString> said = saidWithinBound([&] {
-            QString out, err, input;
-            QTextStream o(&out), e(&err), in(&input);
-            const int status = prepare::RunPrepare(
-                { QStringLiteral("--yes"), QStringLiteral("--price-list"), sample.priceList,
-                    QStringLiteral("--store"), sample.store, QStringLiteral("FillIsuzuKinds") },
-                o, e, in);
-            return QString::number(status) + QLatin1Char('\n') + err;
-        });
+        const std::optional<QString> said
+            = saidWithinBound([&] { return prepareRun(sample.priceList, sample.store); });
         if (!said) {
             ADD_FAILURE() << "kordane-prepare did not end within " << kBoundSeconds << " s";
             continue;
@@ -496,30 +504,6 @@ QByteArray journalNaming(const QString& named) {
     return j;
 }
 
-// What a run on the window's road said: its messages, then its causes.
-QString windowRun(const QString& priceList, const QString& store) {
-    FormFixture fx;
-    fx.useDesktopStore(priceList, store);
-    fx.form.cmdUpDate_Click();
-    QStringList lines;
-    for (const ShownMessage& m : fx.window.messages)
-        lines << QStringLiteral("message: ") + m.text;
-    for (const QString& cause : fx.window.causes)
-        lines << QStringLiteral("cause: ") + cause;
-    return lines.join(QLatin1Char('\n'));
-}
-
-// What kordane-prepare said: its exit status, then its standard error.
-QString prepareRun(const QString& priceList, const QString& store) {
-    QString out, err, input;
-    QTextStream o(&out), e(&err), in(&input);
-    const int status = prepare::RunPrepare(
-        { QStringLiteral("--yes"), QStringLiteral("--price-list"), priceList,
-            QStringLiteral("--store"), store, QStringLiteral("FillIsuzuKinds") },
-        o, e, in);
-    return QString::number(status) + QLatin1Char('\n') + err;
-}
-
 struct Road {
     const char* name;
     QString (*run)(const QString& priceList, const QString& store);
@@ -544,18 +528,8 @@ struct Sample {
 // What the journal names: a file of the operator's or a named pipe outside the folder, or a named
 // pipe under the name SQLite gives the database's super-journal.
 enum class Named { FileElsewhere, PipeElsewhere, PipeAsItsSuperJournal };
-
-const char* namedName(Named n) {
-    switch (n) {
-    case Named::FileElsewhere:
-        return "a regular file elsewhere";
-    case Named::PipeElsewhere:
-        return "a named pipe elsewhere";
-    case Named::PipeAsItsSuperJournal:
-        return "a named pipe as its super-journal";
-    }
-    return "?";
-}
+const char* const kNamedNames[]
+    = { "a regular file elsewhere", "a named pipe elsewhere", "a named pipe as its super-journal" };
 
 QString plantNamed(Named n, const QString& file) {
     if (n == Named::PipeAsItsSuperJournal) {
@@ -584,7 +558,7 @@ TEST(PlantedJournals, OneNamingWhatIsNoFileOfItsDatabaseEndsTheRunAndTouchesNoth
             for (const Named named :
                 { Named::FileElsewhere, Named::PipeElsewhere, Named::PipeAsItsSuperJournal }) {
                 SCOPED_TRACE(std::string(road.name) + (besideStore ? ", store" : ", price list")
-                    + ", naming " + namedName(named));
+                    + ", naming " + kNamedNames[int(named)]);
                 const Sample sample;
                 const QString file = besideStore ? sample.store : sample.priceList;
                 const QString target = plantNamed(named, file);

@@ -241,6 +241,21 @@ protected:
         }
         return {};
     }
+    // A statement, a query's open and the commit each fail with the cause, none reaching the
+    // server (one naming "Stall" would wait there for its timeout).
+    void expectEveryLaterStepFails(const char* begins, const char* holds) {
+        for (const auto& step : std::initializer_list<std::function<void()>> {
+                 [&] { cn.Execute(QStringLiteral("Delete From Stall")); },
+                 [&] {
+                     ado::Recordset rs;
+                     rs.Open(QStringLiteral("Select * From Stall"), cn);
+                 },
+                 [&] { cn.CommitTrans(); } }) {
+            const QString message = failure(step);
+            EXPECT_TRUE(message.startsWith(QLatin1String(begins))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QLatin1String(holds))) << message.toStdString();
+        }
+    }
     TdsServer server { TdsServer::Mode::StallsOnStall };
     Connection cn;
 };
@@ -257,20 +272,8 @@ TEST_F(SqlServerCommit, OfTransactionTheServerEndedFails) {
     for (const auto& [name, victim] : victims) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(failure(victim).contains(QLatin1String("deadlock victim")));
-        for (const auto& step : std::initializer_list<std::function<void()>> {
-                 [&] { cn.Execute(QStringLiteral("Delete From Stall")); },
-                 [&] {
-                     ado::Recordset rs;
-                     rs.Open(QStringLiteral("Select * From Stall"), cn);
-                 },
-                 [&] { cn.CommitTrans(); } }) {
-            const QString message = failure(step);
-            EXPECT_TRUE(message.startsWith(
-                QLatin1String("The database ended the transaction at an earlier failure: ")))
-                << message.toStdString();
-            EXPECT_TRUE(message.contains(QLatin1String("deadlock victim")))
-                << message.toStdString();
-        }
+        expectEveryLaterStepFails(
+            "The database ended the transaction at an earlier failure: ", "deadlock victim");
         EXPECT_TRUE(cn.inTransaction());
         // the failure path's rollback finds nothing left to roll back
         EXPECT_NO_THROW(cn.RollbackTrans());
@@ -297,20 +300,8 @@ TEST_F(SqlServerCommit, OfTransactionWhoseStateCouldNotBeToldFailsSayingSo) {
     const QString cause
         = failure([&] { cn.Execute(QStringLiteral("Update Unaskable Set Qty = 1")); });
     EXPECT_TRUE(cause.contains(QLatin1String("could not be bound"))) << cause.toStdString();
-    for (const auto& step : std::initializer_list<std::function<void()>> {
-             [&] { cn.Execute(QStringLiteral("Delete From Stall")); },
-             [&] {
-                 ado::Recordset rs;
-                 rs.Open(QStringLiteral("Select * From Stall"), cn);
-             },
-             [&] { cn.CommitTrans(); } }) {
-        const QString message = failure(step);
-        EXPECT_TRUE(
-            message.startsWith(QLatin1String("The transaction's state could not be told: ")))
-            << message.toStdString();
-        EXPECT_TRUE(message.contains(QLatin1String("mismatching number of BEGIN and COMMIT")))
-            << message.toStdString();
-    }
+    expectEveryLaterStepFails(
+        "The transaction's state could not be told: ", "mismatching number of BEGIN and COMMIT");
     EXPECT_NO_THROW(cn.RollbackTrans());
 }
 
