@@ -160,8 +160,9 @@ public:
     // was written with (and the server's driver types a result's price column by its values).
     void untypedPrices() {
         remakeStaging([](QString& ddl) {
-            static const QRegularExpression typed(QStringLiteral("\\b(Price|Sale) \\w+"));
-            ASSERT_TRUE(ddl.contains(typed));
+            static const QRegularExpression typed(
+                QStringLiteral("\\b(Price|DisPrice|Sale) \\w+(\\(\\d+\\))?( COLLATE \\w+)?"));
+            ASSERT_EQ(ddl.count(typed), 3) << ddl.toStdString();
             ddl.replace(typed, QStringLiteral("\\1"));
         });
     }
@@ -254,25 +255,58 @@ TEST_P(StagedRepeats, EveryRowTheDequeueRemovesLinksItsReplacementNumbers) {
 // The head is told among the rows its removal selects by what its row holds: a price that comes
 // as a whole number in one result and as a decimal in the next is the same price (a server may
 // type a result's column by the values in it; here the store holds it so between the two reads).
+// Only the same number is: a whole number that no double holds has changed when it comes back as
+// the nearest double, and the head, no longer a row its removal selects, is not written. (Such
+// numbers are beyond a currency's range: the discount price, a text to the run, holds them. The
+// stand-in's ODBC driver reads an untyped column's whole numbers in 32 bits: those beyond are
+// tried on the file alone.)
 TEST_P(StagedRepeats, HeadIsToldByWhatItsRowHolds) {
-    std::optional<testenv::WithheldRowCounts> noCounts;
-    if (countsWithheld()) noCounts.emplace();
-    RepeatStore s(member());
-    s.untypedPrices();
-    StageRow(s.cn, kBrand, { .kind = "0", .partNo = "TV1", .eName = "X", .price = "450" });
-    bool retyped = false;
-    ado::SetTraceHook([&](const QString& statement) {
-        if (retyped || !statement.startsWith(QLatin1String("Select Kind"))
-            || !statement.contains(QLatin1String("PartNO = 'TV1'")))
-            return;
-        retyped = true;
-        s.cn.Execute(QStringLiteral("Update PriceList Set Price = CAST(Price AS REAL)"));
-    });
-    s.run();
-    ado::SetTraceHook(nullptr);
-    ASSERT_TRUE(retyped);
-    EXPECT_LINES(s.rows.parts(), QStringList({ "TV1/0" }));
-    EXPECT_LINES(s.rows.queue(), QStringList());
+    const struct Case {
+        const char* column;
+        const char* number; // as the row holds it first, a whole number
+        bool same; // the double it comes back as
+        bool wide = true; // beyond 32 bits
+    } cases[] = {
+        { "Price", "450", true, false }, { "DisPrice", "450", true, false },
+        { "DisPrice", "9007199254740992", true }, // 2^53
+        { "DisPrice", "9007199254740993", false }, // 2^53 + 1, as a double 2^53
+        { "DisPrice", "9223372036854775807", false }, // as a double 2^63, beyond the range
+        { "DisPrice", "-9223372036854775808", true }, // -2^63
+    };
+    for (const Case& c : cases) {
+        if (c.wide && member().odbc) continue;
+        SCOPED_TRACE(std::string(c.column) + " " + c.number);
+        std::optional<testenv::WithheldRowCounts> noCounts;
+        if (countsWithheld()) noCounts.emplace();
+        RepeatStore s(member());
+        s.untypedPrices();
+        Staged row { .kind = "0", .partNo = "TV1", .eName = "X" };
+        (QLatin1String(c.column) == QLatin1String("Price") ? row.price : row.disPrice)
+            = QLatin1String(c.number);
+        StageRow(s.cn, kBrand, row);
+        bool retyped = false;
+        ado::SetTraceHook([&](const QString& statement) {
+            if (retyped || !statement.startsWith(QLatin1String("Select Kind"))
+                || !statement.contains(QLatin1String("PartNO = 'TV1'")))
+                return;
+            retyped = true;
+            s.cn.Execute(
+                QStringLiteral("Update PriceList Set %1 = CAST(%1 AS REAL)").arg(c.column));
+        });
+        QString failure;
+        try {
+            s.run();
+        } catch (const rt::RunError& e) {
+            failure = e.message();
+        }
+        ado::SetTraceHook(nullptr);
+        ASSERT_TRUE(retyped);
+        EXPECT_EQ(failure,
+            c.same ? QString()
+                   : QStringLiteral("The staged part 0-TV1 could not be removed from PriceList"));
+        EXPECT_LINES(s.rows.parts(), c.same ? QStringList({ "TV1/0" }) : QStringList());
+        EXPECT_LINES(s.rows.queue(), c.same ? QStringList() : QStringList({ "0|TV1" }));
+    }
 }
 
 // A head that its own removal does not select (changed since it was read) would stay queued:

@@ -31,6 +31,13 @@ struct Failing {
     bool ended; // the store ends the transaction there
 };
 
+void PrintTo(const Store& s, std::ostream* os) {
+    *os << s.version << (s.odbc ? " over ODBC" : " as a file");
+}
+void PrintTo(const Failing& f, std::ostream* os) {
+    *os << f.name;
+}
+
 const Failing kFailings[] = {
     { "GroupQuery", " As Rec_Count From (AltG|Pta_AltG_)", true },
     { "KeyCounter", "^Select NameID, LastID From LastID ", true },

@@ -2,6 +2,8 @@
 // every target as it was, with nothing half made beside it; what it writes rests in the
 // rollback-journal mode, whole by itself.
 #include "app/frmKordane.h"
+#include "platform/ado/side_file_vfs.h"
+#include "storekit/classic.h"
 #include "storekit/command.h"
 #include "storekit/large_list.h"
 #include "storekit/sample.h"
@@ -12,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -217,6 +222,141 @@ TEST(StorekitFiles, ABuildThatFailsLeavesTheTargetsAsTheyWere) {
     EXPECT_EQ(FileBytes(a), kMine);
     EXPECT_EQ(FileBytes(b), kMine);
     EXPECT_EQ(filesIn(dir), (QStringList { "a.accdb", "b.mdb" }));
+}
+
+// What stands at the path: the same text afterwards means it was neither replaced nor removed.
+QString standing(const QString& path) {
+    struct stat st;
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0) return QStringLiteral("nothing");
+    return QStringLiteral("mode %1 inode %2").arg(st.st_mode, 0, 8).arg(st.st_ino)
+        + (S_ISLNK(st.st_mode) ? QStringLiteral(" to ") + QFile::symLinkTarget(path) : QString());
+}
+
+// While it lives, the process's SQLite default VFS is one over the data layer's guard that calls
+// atOpen with a database file's path as SQLite opens it, before SQLite reads it.
+class SeeingOpens {
+public:
+    explicit SeeingOpens(std::function<void(const QString& path)> atOpen) {
+        ado::GuardSideFiles(); // first: it makes itself the default only once
+        under_ = sqlite3_vfs_find(nullptr);
+        atOpen_ = std::move(atOpen);
+        vfs_ = *under_;
+        vfs_.pNext = nullptr;
+        vfs_.zName = "storekit-test-seeing-opens";
+        vfs_.xOpen
+            = [](sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+                  if (name && (flags & SQLITE_OPEN_MAIN_DB)) atOpen_(QFile::decodeName(name));
+                  return under_->xOpen(under_, name, file, flags, outFlags);
+              };
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~SeeingOpens() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(under_, 1);
+        atOpen_ = nullptr;
+    }
+    SeeingOpens(const SeeingOpens&) = delete;
+    SeeingOpens& operator=(const SeeingOpens&) = delete;
+
+private:
+    static inline sqlite3_vfs* under_ = nullptr;
+    static inline std::function<void(const QString&)> atOpen_;
+    sqlite3_vfs vfs_ {};
+};
+
+// A thing that is no regular file planted where the file storekit builds, under its staging name,
+// keeps a side file is someone else's: the build ends naming it, and it stays. The staging name is
+// random, so it is planted once storekit has chosen it: where WriteFiles gives it to the build,
+// as SQLite first opens the staging file (just after storekit looked beside it), or at the
+// command's first statement on the file, before the first write opens the -journal.
+TEST(StorekitFiles, OneBesideTheStagingFileThatIsNoFileIsRefusedAndLeft) {
+    enum class Kind { Pipe, Link, Socket, Folder };
+    enum class When { BeforeTheBuild, AsSqliteFirstOpensIt, AtTheFirstStatement };
+    const struct Case {
+        Kind kind;
+        const char* called; // in the refusal
+        const char* tail;
+        When when;
+    } cases[] = {
+        { Kind::Pipe, "a named pipe", "-journal", When::BeforeTheBuild },
+        { Kind::Link, "a symbolic link", "-journal", When::BeforeTheBuild },
+        { Kind::Socket, "a socket", "-journal", When::BeforeTheBuild },
+        { Kind::Folder, "a folder", "-journal", When::BeforeTheBuild },
+        { Kind::Pipe, "a named pipe", "-wal", When::BeforeTheBuild },
+        { Kind::Pipe, "a named pipe", "-journal", When::AsSqliteFirstOpensIt },
+        { Kind::Link, "a symbolic link", "-journal", When::AsSqliteFirstOpensIt },
+        { Kind::Socket, "a socket", "-journal", When::AsSqliteFirstOpensIt },
+        { Kind::Folder, "a folder", "-journal", When::AsSqliteFirstOpensIt },
+        { Kind::Link, "a symbolic link", "-wal", When::AsSqliteFirstOpensIt },
+        { Kind::Pipe, "a named pipe", "-journal", When::AtTheFirstStatement },
+        { Kind::Link, "a symbolic link", "-journal", When::AtTheFirstStatement },
+        { Kind::Socket, "a socket", "-journal", When::AtTheFirstStatement },
+        { Kind::Folder, "a folder", "-journal", When::AtTheFirstStatement },
+    };
+    const char* const whenNames[]
+        = { "before the build", "as SQLite first opens it", "at the first statement" };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.called) + " as the " + c.tail + ", "
+            + whenNames[static_cast<int>(c.when)]);
+        const QString dir = testenv::TempDir();
+        const QString target = dir + QStringLiteral("/Velandor.accdb");
+        const QString someones = testenv::TempDir() + QStringLiteral("/someones-file");
+        writeMine(someones);
+        QString side, planted;
+        auto plant = [&](const QString& staged) {
+            if (!side.isEmpty() || !staged.contains(QLatin1String(".new-"))) return;
+            side = staged + QLatin1String(c.tail);
+            const QByteArray p = QFile::encodeName(side);
+            switch (c.kind) {
+            case Kind::Pipe:
+                ASSERT_EQ(mkfifo(p.constData(), 0666), 0);
+                break;
+            case Kind::Link:
+                ASSERT_EQ(symlink(QFile::encodeName(someones).constData(), p.constData()), 0);
+                break;
+            case Kind::Socket:
+                ASSERT_EQ(mknod(p.constData(), S_IFSOCK | 0666, 0), 0);
+                break;
+            case Kind::Folder:
+                ASSERT_EQ(mkdir(p.constData(), 0777), 0);
+                break;
+            }
+            planted = standing(side);
+        };
+        QString said;
+        if (c.when == When::BeforeTheBuild) {
+            try {
+                storekit::WriteFiles({ target }, false, [&](const QStringList& staged) {
+                    plant(staged[0]);
+                    storekit::CreateClassicStore(staged[0], QStringLiteral("V.31"), 12);
+                });
+            } catch (const rt::RunError& e) {
+                said = e.message();
+            }
+        } else {
+            std::optional<SeeingOpens> opens;
+            if (c.when == When::AsSqliteFirstOpensIt) opens.emplace(plant);
+            if (c.when == When::AtTheFirstStatement)
+                ado::SetTraceHook([&](const QString&) {
+                    const QStringList staged = QDir(dir).entryList(
+                        { QStringLiteral("Velandor.accdb.new-????????") }, QDir::Files);
+                    if (staged.size() == 1) plant(dir + QLatin1Char('/') + staged[0]);
+                });
+            const Outcome o = runStorekit({ "store", "V.31", target, "--parts", "3" });
+            ado::SetTraceHook(nullptr);
+            EXPECT_EQ(o.status, 1);
+            said = o.err;
+        }
+        ASSERT_FALSE(side.isEmpty());
+        EXPECT_TRUE(said.contains(
+            QStringLiteral("The file '%1' beside the database is %2, not a regular file")
+                .arg(side, QLatin1String(c.called))))
+            << said.toStdString();
+        EXPECT_EQ(standing(side), planted);
+        EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+            QStringList { QFileInfo(side).fileName() });
+        EXPECT_EQ(FileBytes(someones), kMine);
+    }
 }
 
 } // namespace

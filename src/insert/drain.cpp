@@ -5,6 +5,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
 
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -37,19 +38,13 @@ bool sameAsStored(const rt::Value& a, const rt::Value& b) {
     const auto* x = std::get_if<int64_t>(&a.raw());
     const auto* y = std::get_if<int64_t>(&b.raw());
     if (x && y) return *x == *y;
-    if (std::holds_alternative<rt::Currency>(a.raw())
-        || std::holds_alternative<rt::Currency>(b.raw())) {
-        try {
-            return a.toCurrency() == b.toCurrency();
-        } catch (const rt::RunError&) {
-            return false; // beyond a currency's range: not a currency the store holds
-        }
-    }
-    const auto amount = [](const rt::Value& v) {
-        const auto* i = std::get_if<int64_t>(&v.raw());
-        return i ? static_cast<long double>(*i) : static_cast<long double>(v.toDouble());
-    };
-    return amount(a) == amount(b);
+    if (!x && !y) return a.toDouble() == b.toDouble();
+    // exactly, in no wider type: a whole double within int64_t's range converts exactly, while
+    // the number made a double may round (2^53 + 1 to 2^53; 2^63 - 1 to 2^63, beyond the range)
+    const int64_t n = x ? *x : *y;
+    const double d = (x ? b : a).toDouble();
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    return std::trunc(d) == d && d >= -kTwoTo63 && d < kTwoTo63 && static_cast<int64_t>(d) == n;
 }
 
 struct Head {

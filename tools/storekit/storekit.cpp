@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <cerrno>
@@ -27,22 +28,27 @@ namespace {
 
 const char* const kSideTails[] = { "-wal", "-shm", "-journal" };
 
+QByteArray encoded(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// A side file that is no regular file is someone else's, planted there: it stays.
 void removeSideFiles(const QString& path) {
-    for (const char* tail : kSideTails)
-        QFile::remove(path + QLatin1String(tail));
+    for (const char* tail : kSideTails) {
+        const QByteArray side = encoded(path + QLatin1String(tail));
+        struct stat st;
+        if (lstat(side.constData(), &st) == 0 && S_ISREG(st.st_mode)) unlink(side.constData());
+    }
 }
 void removeFile(const QString& path) {
     QFile::remove(path);
     removeSideFiles(path);
 }
 
-QByteArray encoded(const QString& path) {
-    return QFile::encodeName(path);
-}
-
 // Runs statements on the file through SQLite itself, outside the data-access layer; false when
-// one fails (the later ones are not run).
-bool runOnFile(const QString& path, const QStringList& statements) {
+// one fails (the later ones are not run), with the guard's refusal of a side file in refused
+// where that was the cause.
+bool runOnFile(const QString& path, const QStringList& statements, QString& refused) {
     ado::GuardSideFiles();
     const QString name = QStringLiteral("storekit-") + QUuid::createUuid().toString();
     bool ok = false;
@@ -54,7 +60,10 @@ bool runOnFile(const QString& path, const QStringList& statements) {
             ok = true;
             for (const QString& statement : statements)
                 if (!(ok = q.exec(statement))) break;
+            if (!ok) refused = ado::SideFileRefusalBehind(q.lastError());
             q.finish();
+        } else {
+            refused = ado::SideFileRefusalBehind(db.lastError());
         }
         db.close();
     }
@@ -182,7 +191,8 @@ void CreateEmptyFile(const QString& path, const QString& password) {
         statements
             << QStringLiteral("CREATE TABLE StandInPassword (Pwd TEXT)")
             << QStringLiteral("INSERT INTO StandInPassword VALUES (%1)").arg(Quoted(password));
-    if (!runOnFile(path, statements)) throw rt::RunError(QStringLiteral("cannot create ") + path);
+    if (QString refused; !runOnFile(path, statements, refused))
+        throw rt::RunError(refused.isEmpty() ? QStringLiteral("cannot create ") + path : refused);
 }
 
 void MakeFile(const QString& path, const QString& password,

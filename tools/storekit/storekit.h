@@ -29,8 +29,9 @@ void MakeFile(const QString& path, const QString& password,
 // given, beside the targets, and only once it has made every one do they take the targets'
 // places, in the rollback-journal mode. A target that is there already is refused, naming it,
 // unless replace, also one made there while build runs; a replaced file's side files go with
-// it, and one of them that is not a regular file is refused, naming it, and left. A failure
-// leaves the targets as they were. The targets' folders are made as needed.
+// it, and one of them that is not a regular file is refused, naming it, and left, as is one beside
+// a file build makes. A failure leaves the targets as they were. The targets' folders are made as
+// needed.
 void WriteFiles(const QStringList& targets, bool replace,
     const std::function<void(const QStringList& staged)>& build);
 
