@@ -60,10 +60,10 @@ bool runOnFile(const QString& path, const QStringList& statements, QString& refu
             ok = true;
             for (const QString& statement : statements)
                 if (!(ok = q.exec(statement))) break;
-            if (!ok) refused = ado::SideFileRefusalBehind(q.lastError());
+            if (!ok) refused = ado::SideFileRefusalBehind(q.lastError(), true);
             q.finish();
         } else {
-            refused = ado::SideFileRefusalBehind(db.lastError());
+            refused = ado::SideFileRefusalBehind(db.lastError(), true);
         }
         db.close();
     }
