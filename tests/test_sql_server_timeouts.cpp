@@ -4,7 +4,8 @@
 // hand within it too; after the server ended a transaction itself, its later statements and its
 // commit fail without reaching it; the TDS version a user set is the one the login goes out with;
 // an open whose set-up the server left unanswered fails with the failure message, one answered
-// late within the timeout does not; and a server that sends no row counts.
+// late within the timeout, or answered when sent again, does not, whatever age the server gives
+// the session; and a server that sends no row counts.
 #include "platform/ado/ado.h"
 #include "platform/ado/side_file_vfs.h"
 #include "support/odbc_env.h"
@@ -157,12 +158,15 @@ INSTANTIATE_TEST_SUITE_P(Requests, ServerStopsAnswering,
 
 // A request of the set-up Qt sends at connect that the server leaves unanswered ends the open with
 // the failure message, whether the server drops the link at the cancel or answers the cancel (the
-// link then lives on); a login and set-up that each answer late but within the timeout, together
-// lasting longer than it, open.
+// link then lives on), unless the server answers the set-up when it comes again; a login and
+// set-up that each answer late but within the timeout, together lasting longer than it, open.
+// The session's age the server gives, whether older than the timeout or younger than the open,
+// changes none of that.
 struct SetUpCase {
     const char* what;
     TdsServer::Mode mode;
     int timeout; // seconds
+    int sessionAgeMs; // the age the server claims for the session; -1: none
     const char* message; // null: the open succeeds
 };
 void PrintTo(const SetUpCase& s, std::ostream* os) {
@@ -174,6 +178,7 @@ class SqlServerConnectSetUp : public ::testing::TestWithParam<SetUpCase> { };
 TEST_P(SqlServerConnectSetUp, OpenEndsAsTheServerAnswered) {
     const SetUpCase& c = GetParam();
     TdsServer server(c.mode);
+    if (c.sessionAgeMs >= 0) server.claimSessionAge(c.sessionAgeMs);
     EXPECT_EQ(ExitWithinBound([&] {
         Connection cn;
         cn.setConnectionString(
@@ -195,12 +200,22 @@ TEST_P(SqlServerConnectSetUp, OpenEndsAsTheServerAnswered) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, SqlServerConnectSetUp,
     ::testing::Values(
-        SetUpCase { "DropsTheLink", TdsServer::Mode::StopsAtQuotedIdentifier, kTimeout,
+        SetUpCase { "DropsTheLink", TdsServer::Mode::StopsAtQuotedIdentifier, kTimeout, -1,
             "Communication link failure: the server did not answer the set-up of "
             "the connection" },
-        SetUpCase { "AnswersOnlyTheCancel", TdsServer::Mode::StallsOnQuotedIdentifier, kTimeout,
+        SetUpCase { "AnswersOnlyTheCancel", TdsServer::Mode::StallsOnQuotedIdentifier, kTimeout, -1,
             "Timeout expired: the server did not answer the set-up of the connection" },
-        SetUpCase { "AnswersLateWithinTheTimeout", TdsServer::Mode::AnswersSetUpLate, 2, nullptr }),
+        // a server whose clock was set back since the login
+        SetUpCase { "AnswersOnlyTheCancelOfASessionAgedYoung",
+            TdsServer::Mode::StallsOnQuotedIdentifier, kTimeout, 0,
+            "Timeout expired: the server did not answer the set-up of the connection" },
+        SetUpCase { "AnswersOnlyTheFirstCancel", TdsServer::Mode::StallsOnFirstQuotedIdentifier,
+            kTimeout, -1, nullptr },
+        SetUpCase {
+            "AnswersLateWithinTheTimeout", TdsServer::Mode::AnswersSetUpLate, 2, -1, nullptr },
+        // a server that stamps a login at its start, after a slow login
+        SetUpCase { "AnswersLateWithinTheTimeoutOfASessionAgedOld",
+            TdsServer::Mode::AnswersSetUpLate, 2, 60000, nullptr }),
     [](const auto& info) { return std::string(info.param.what); });
 
 // The rollback of a transaction still in hand when the connection closes goes to the server as

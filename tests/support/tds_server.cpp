@@ -1,6 +1,6 @@
 // The TDS listener: the pre-login answer, a login acknowledgement in the version asked for, empty
-// results, each client's transaction as statements move it, its session's age, the requests it
-// leaves unanswered and those it answers late.
+// results, each client's transaction as statements move it, the session's age it claims, the
+// requests it leaves unanswered and those it answers late.
 #include "tds_server.h"
 
 #include "odbc_env.h"
@@ -219,24 +219,29 @@ struct Client {
     bool stopped = false; // answers nothing more
     bool inTransaction = false; // begun by a statement
     bool unaskable = false; // its transaction count is refused
-    Clock::time_point loggedIn; // when its login was answered
+    bool quotedIdentifierCame = false; // a statement setting quoted identifiers came before
     Bytes late; // an answer held back until lateAt
     Clock::time_point lateAt;
 };
 
 // Whether the request is one whose answer the server holds back until its cancel.
-bool stallsOn(TdsServer::Mode mode, const Bytes& payload) {
-    if (mode == TdsServer::Mode::StallsOnStall) return namesStall(payload);
-    return mode == TdsServer::Mode::StallsOnQuotedIdentifier
-        && textOf(payload).find("quoted_identifier") != std::string::npos;
+bool stallsOn(TdsServer::Mode mode, Client& c, const Bytes& payload) {
+    using Mode = TdsServer::Mode;
+    if (mode == Mode::StallsOnStall) return namesStall(payload);
+    if (mode != Mode::StallsOnQuotedIdentifier && mode != Mode::StallsOnFirstQuotedIdentifier)
+        return false;
+    if (textOf(payload).find("quoted_identifier") == std::string::npos) return false;
+    const bool stalls = mode == Mode::StallsOnQuotedIdentifier || !c.quotedIdentifierCame;
+    c.quotedIdentifierCame = true;
+    return stalls;
 }
 
-// A statement's answer: the client's transaction count and its session's age, each as one row
-// (the count refused with error 266 once a request named "Unaskable", which is refused itself);
-// else as far as it moves the client's transaction: a begin opens one, a request naming "Victim"
-// ends it as a deadlock victim's, a commit or rollback ends it, and a plain commit with none open
-// is refused (a guarded one does nothing).
-Bytes statementAnswer(Client& c, unsigned char type, const Bytes& payload) {
+// A statement's answer: the client's transaction count and the session's age claimed (when one
+// is), each as one row (the count refused with error 266 once a request named "Unaskable", which
+// is refused itself); else as far as it moves the client's transaction: a begin opens one, a
+// request naming "Victim" ends it as a deadlock victim's, a commit or rollback ends it, and a
+// plain commit with none open is refused (a guarded one does nothing).
+Bytes statementAnswer(Client& c, unsigned char type, const Bytes& payload, int claimedAgeMs) {
     const unsigned char token = type == Rpc ? 0xfe : 0xfd;
     const std::string text = textOf(payload);
     const auto has = [&](const char* word) { return text.find(word) != std::string::npos; };
@@ -251,12 +256,8 @@ Bytes statementAnswer(Client& c, unsigned char type, const Bytes& payload) {
         return failure(token, 4104, 16,
             "The multi-part identifier \"Unaskable.Qty\" could not be bound.", c.version);
     }
-    // the session's age: the milliseconds since the client's login
-    if (has("dm_exec_sessions"))
-        return oneIntAnswer(
-            int32_t(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - c.loggedIn)
-                        .count()),
-            token, c.version);
+    if (claimedAgeMs >= 0 && has("dm_exec_sessions"))
+        return oneIntAnswer(claimedAgeMs, token, c.version);
     if (has("victim")) {
         c.inTransaction = false;
         return failure(token, 1205, 13,
@@ -372,22 +373,19 @@ void TdsServer::serve() {
                     c.version = version[0];
                     loginVersion_ = version[0];
                     answer = loginAnswer(version);
-                    c.loggedIn = Clock::now();
                 } else if (type == Attention)
                     answer = done(0xfd, 0x20, c.version);
-                else if ((type == Batch || type == Rpc) && stallsOn(mode_, c.message))
+                else if ((type == Batch || type == Rpc) && stallsOn(mode_, c, c.message))
                     answer.clear();
                 else if (type == Batch || type == Rpc)
-                    answer = statementAnswer(c, type, c.message);
+                    answer = statementAnswer(c, type, c.message, claimedAgeMs_);
                 else
                     answer = done(0xfd, 0, c.version);
                 if (mode_ == Mode::AnswersSetUpLate
                     && (type == Login
                         || textOf(c.message).find("quoted_identifier") != std::string::npos)) {
-                    // the session begins when its late login answer goes out
                     c.late.swap(answer);
                     c.lateAt = Clock::now() + std::chrono::milliseconds(kLateMs);
-                    if (type == Login) c.loggedIn = c.lateAt;
                 }
                 c.message.clear();
                 if (!answer.empty()) {

@@ -3,15 +3,15 @@
 // and answers every request with an empty result, except where its mode says otherwise: it never
 // answers a request that names "Stall" (only its cancel), or it stops answering altogether at a
 // transaction's begin, commit or rollback, or at the statement that sets quoted identifiers, or
-// it answers that statement only at its cancel, or the login and that statement each late but
-// within a timeout of 2 s. Asked for its session's age, it gives the milliseconds since the
-// client's login. It keeps each client's transaction as a server would: a request naming
-// "Victim" ends it as a deadlock victim's, and a plain COMMIT TRANSACTION without one is refused
-// with the server's error 3902. It tells the TDS version the last login asked for, and whether it
-// stopped at a statement. It stops by itself after its lifetime.
-// SELECT @@TRANCOUNT is answered with one row: the client's transaction count; a request naming
+// it answers that statement only at its cancel (every time, or only the first time), or the
+// login and that statement each late but within a timeout of 2 s. It keeps each client's
+// transaction as a server would: a request naming "Victim" ends it as a deadlock victim's, a
+// plain COMMIT TRANSACTION without one is refused with the server's error 3902, and SELECT
+// @@TRANCOUNT is answered with one row, the client's transaction count; a request naming
 // "Unaskable" is refused with the server's error 4104, and from then on so is that question,
-// with its error 266.
+// with its error 266. Asked for its session's age, it answers what it was told to claim. It tells
+// the TDS version the last login asked for, and whether it stopped at a statement. It stops by
+// itself after its lifetime.
 #pragma once
 
 #include <QString>
@@ -30,6 +30,7 @@ public:
         StopsAtRollback,
         StopsAtQuotedIdentifier,
         StallsOnQuotedIdentifier,
+        StallsOnFirstQuotedIdentifier,
         AnswersSetUpLate,
     };
     // AnswersSetUpLate's wait before each of its answers: within a timeout of 2 s, both together
@@ -42,6 +43,10 @@ public:
     int port() const { return port_; }
     // "7.2", "7.4"...: the version of the last login, empty before one came.
     QString loginVersion() const;
+    // The milliseconds since the login it answers, from now on, when asked for its session's
+    // age (as a server whose clock was set since, or which stamps a login at its start); until
+    // then that query has an empty result.
+    void claimSessionAge(int ms) { claimedAgeMs_ = ms; }
     // Whether the request it stopped answering at was a statement (not a transaction manager's).
     bool stoppedAtStatement() const { return stoppedAtStatement_; }
 
@@ -55,6 +60,7 @@ private:
     std::atomic<bool> stop_ { false };
     std::atomic<int> loginVersion_ { 0 };
     std::atomic<bool> stoppedAtStatement_ { false };
+    std::atomic<int> claimedAgeMs_ { -1 };
     std::thread thread_;
 };
 

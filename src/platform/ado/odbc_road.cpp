@@ -142,22 +142,21 @@ void Connection::openOdbc() {
             "Communication link failure: the server did not answer the set-up of the connection"));
     const QString dbms = odbcDbmsName(db_);
     sqliteBackend_ = dbms.contains(QStringLiteral("SQLite"), Qt::CaseInsensitive);
-    // A set-up statement the server answered only at its cancel has left the link alive. The
-    // login already asks a SQL server for the ODBC settings (quoted identifiers among them), so
-    // the session cannot tell whether Qt's statement ran; its age since the login can. Only an
-    // open that lasted the command timeout may hold such a request: a normal open asks nothing.
-    // Within the rounding of the server's clock, a set-up that took the timeout ran to it.
+    // A set-up statement the server answered only at its cancel has left the link alive, and
+    // the login already asks a SQL server for the ODBC settings (quoted identifiers among them),
+    // so the session cannot tell whether Qt's statement ran. Only an open that lasted the command
+    // timeout may hold such a request: a normal open asks nothing. Such an open sends the
+    // statement again, bounded as any, which changes nothing where it ran: answered, the setting
+    // is in force. An open a little short of the timeout counts, for the driver's own clock.
     const qint64 timeoutMs = qint64(commandTimeout_) * 1000 - 100;
     if (commandTimeout_ > 0 && openMs >= timeoutMs
         && dbms.contains(QStringLiteral("Microsoft SQL Server"))) {
         // the handle goes before a failed open closes the connection
-        const std::optional<qint64> age = [this] {
+        const bool setUp = [this] {
             OwnStatement own(db_, commandTimeout_);
-            if (!own.allocated()) return std::optional<qint64>();
-            return own.number("SELECT DATEDIFF(millisecond, login_time, SYSDATETIME()) FROM "
-                              "sys.dm_exec_sessions WHERE session_id = @@SPID");
+            return own.allocated() && own.run("SET QUOTED_IDENTIFIER ON").isNull();
         }();
-        if (!age || *age >= timeoutMs)
+        if (!setUp)
             fail(QStringLiteral(
                 "Timeout expired: the server did not answer the set-up of the connection"));
     }
