@@ -527,24 +527,29 @@ struct Sample {
 
 // What the journal names: a file of the operator's or a named pipe outside the folder, or a named
 // pipe under the name SQLite gives the database's super-journal.
-enum class Named { FileElsewhere, PipeElsewhere, PipeAsItsSuperJournal };
-const char* const kNamedNames[]
-    = { "a regular file elsewhere", "a named pipe elsewhere", "a named pipe as its super-journal" };
+struct Named {
+    const char* name;
+    const char* elsewhere; // its name in a folder elsewhere; null: the database's super-journal
+    bool pipe; // else a regular file
+};
+const Named kNamed[] = {
+    { "a regular file elsewhere", "notes.txt", false },
+    { "a regular file elsewhere named as a journal", "notes-journal", false },
+    { "a named pipe elsewhere", "pipe", true },
+    { "a named pipe as its super-journal", nullptr, true },
+};
 
-QString plantNamed(Named n, const QString& file) {
-    if (n == Named::PipeAsItsSuperJournal) {
-        const QString pipe = file + QStringLiteral("-mj0A1B2C9D3");
-        EXPECT_TRUE(plant(Kind::Pipe, pipe));
-        return pipe;
+QString plantNamed(const Named& n, const QString& file) {
+    const QString path = n.elsewhere
+        ? testenv::TempDir() + QLatin1Char('/') + QLatin1String(n.elsewhere)
+        : file + QStringLiteral("-mj0A1B2C9D3");
+    if (n.pipe) {
+        EXPECT_TRUE(plant(Kind::Pipe, path));
+    } else {
+        QFile notes(path);
+        EXPECT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("the operator's notes\n") > 0);
     }
-    const QString elsewhere = testenv::TempDir();
-    if (n == Named::PipeElsewhere) {
-        EXPECT_TRUE(plant(Kind::Pipe, elsewhere + QStringLiteral("/pipe")));
-        return elsewhere + QStringLiteral("/pipe");
-    }
-    QFile notes(elsewhere + QStringLiteral("/notes.txt"));
-    EXPECT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("the operator's notes\n") > 0);
-    return notes.fileName();
+    return path;
 }
 
 } // namespace planted_journal
@@ -555,10 +560,9 @@ TEST(PlantedJournals, OneNamingWhatIsNoFileOfItsDatabaseEndsTheRunAndTouchesNoth
     using namespace planted_journal;
     for (const Road& road : kRoads)
         for (const bool besideStore : { true, false })
-            for (const Named named :
-                { Named::FileElsewhere, Named::PipeElsewhere, Named::PipeAsItsSuperJournal }) {
+            for (const Named& named : kNamed) {
                 SCOPED_TRACE(std::string(road.name) + (besideStore ? ", store" : ", price list")
-                    + ", naming " + kNamedNames[int(named)]);
+                    + ", naming " + named.name);
                 const Sample sample;
                 const QString file = besideStore ? sample.store : sample.priceList;
                 const QString target = plantNamed(named, file);
@@ -577,8 +581,7 @@ TEST(PlantedJournals, OneNamingWhatIsNoFileOfItsDatabaseEndsTheRunAndTouchesNoth
                 ASSERT_TRUE(said) << "the run did not end within " << kBoundSeconds << " s";
                 EXPECT_TRUE(said->startsWith(road.failed)) << said->toStdString();
                 // a pipe as its super-journal is refused as any side file is, naming only it
-                EXPECT_TRUE(said->contains(target)
-                    && (named == Named::PipeAsItsSuperJournal || said->contains(journal)))
+                EXPECT_TRUE(said->contains(target) && (!named.elsewhere || said->contains(journal)))
                     << said->toStdString();
                 EXPECT_EQ(snapshot(target), targetBefore);
                 EXPECT_EQ(snapshot(journal), journalBefore);

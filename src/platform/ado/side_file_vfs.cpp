@@ -13,7 +13,9 @@
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sqlite3.h>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,13 +76,28 @@ bool isSuperJournal(std::string_view name) {
         == std::string_view::npos;
 }
 
-// A file of the database whose journal is in hand: its side files and its super-journal. The
-// store and the price list are written one file at a time and write no super-journal, so a
-// journal naming any other file was put there by someone else.
+// The databases SQLite opened through the guard, by the names it gives their side files after.
+std::mutex databasesLock;
+std::set<std::string, std::less<>> databases;
+
+void opened(const char* name) {
+    const std::lock_guard lock(databasesLock);
+    databases.emplace(name);
+}
+
+bool isDatabase(std::string_view name) {
+    const std::lock_guard lock(databasesLock);
+    return databases.find(name) != databases.end();
+}
+
+// A file of a database opened here: its side files, and the super-journal of the one whose
+// journal is in hand. The store and the price list are written one file at a time and write no
+// super-journal, so a journal naming any other file was put there by someone else.
 bool ownFile(const char* name) {
     if (!name) return false;
-    if (isSideFile(name)) return true;
     const std::string_view n(name);
+    for (const std::string_view tail : { "-journal", "-wal", "-shm" })
+        if (n.ends_with(tail)) return isDatabase(n.substr(0, n.size() - tail.size()));
     return !journalOf.isEmpty() && isSuperJournal(n)
         && n.substr(0, n.rfind("-mj")) == std::string_view(journalOf.constData(), journalOf.size());
 }
@@ -176,6 +193,7 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* ou
                     & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL | SQLITE_OPEN_SUPER_JOURNAL)));
         rc = unixVfs->xOpen(unixVfs, name, file, flags, outFlags);
     }
+    if (rc == SQLITE_OK && name && (flags & SQLITE_OPEN_MAIN_DB)) opened(name);
     const sqlite3_io_methods* methods = file->pMethods;
     if (rc != SQLITE_OK || !(flags & SQLITE_OPEN_MAIN_DB) || !methods || methods->iVersion < 2
         || !methods->xShmMap)
