@@ -76,10 +76,40 @@ void defaultStopSignals() {
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-// The window in a child process, as main sets it up, signals itself at a commit of a new part.
+constexpr int kSignalAt = 5; // commits of new parts
+
+// The window, as main sets it up, runs on the price list and the store (args 0 and 1) and signals
+// itself (arg 2) at a commit of a new part.
+const testenv::ChildWork signalMidRun(
+    "signal-mid-run", [](const QStringList& args, const std::function<void()>&) {
+        const int signal = args.at(2).toInt();
+        const QString partInsert = QStringLiteral("Insert Into ")
+            + storekit::PartTable(QStringLiteral("V.31"), kBrand) + QLatin1Char(' ');
+        defaultStopSignals();
+        MainWindow w;
+        w.closeOnStopSignals();
+        w.messageHook = [](const QString&, win::MsgStyle) {};
+        w.setText(win::Box::txtPriceList, args.at(0));
+        w.setText(win::Box::txtDataVelandor, args.at(1));
+        w.show();
+        bool inserted = false;
+        int committed = 0;
+        ado::SetEventHook([&](const ado::TraceEvent& e) {
+            if (e.kind == ado::TraceKind::Execute && e.text.startsWith(partInsert)) inserted = true;
+            if (e.kind == ado::TraceKind::Commit && inserted && ++committed == kSignalAt)
+                kill(getpid(), signal);
+            if (e.kind == ado::TraceKind::Commit || e.kind == ado::TraceKind::Rollback)
+                inserted = false;
+            // slowly from then on, so that the run is still going at its next pump
+            if (committed >= kSignalAt) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        qobject_cast<QPushButton*>(w.control("cmdUpDate"))->click();
+        throw std::runtime_error("the run went on to its end");
+    });
+
+// The window in a child process signals itself at a commit of a new part.
 TEST(StopSignals, EndTheWindowMidRunAsItsCloseButtonDoes) {
     constexpr int kNewParts = 200;
-    constexpr int kSignalAt = 5; // commits of new parts
     for (const auto& s : kStopSignals) {
         SCOPED_TRACE(s.name);
         const testenv::RunFiles files;
@@ -90,34 +120,9 @@ TEST(StopSignals, EndTheWindowMidRunAsItsCloseButtonDoes) {
         shape.altsPerNew = 0;
         storekit::CreateLargePriceList(
             files.priceList, shape, storekit::StoreParts(files.store, kBrand));
-        const QString partInsert
-            = storekit::PartTable(QStringLiteral("V.31"), kBrand) + QLatin1Char(' ');
 
-        testenv::ChildProgram window([&](const std::function<void()>&) {
-            defaultStopSignals();
-            MainWindow w;
-            w.closeOnStopSignals();
-            w.messageHook = [](const QString&, win::MsgStyle) {};
-            w.setText(win::Box::txtPriceList, files.priceList);
-            w.setText(win::Box::txtDataVelandor, files.store);
-            w.show();
-            bool inserted = false;
-            int committed = 0;
-            ado::SetEventHook([&](const ado::TraceEvent& e) {
-                if (e.kind == ado::TraceKind::Execute
-                    && e.text.startsWith(QStringLiteral("Insert Into ") + partInsert))
-                    inserted = true;
-                if (e.kind == ado::TraceKind::Commit && inserted && ++committed == kSignalAt)
-                    kill(getpid(), s.number);
-                if (e.kind == ado::TraceKind::Commit || e.kind == ado::TraceKind::Rollback)
-                    inserted = false;
-                // slowly from then on, so that the run is still going at its next pump
-                if (committed >= kSignalAt)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            });
-            qobject_cast<QPushButton*>(w.control("cmdUpDate"))->click();
-            throw std::runtime_error("the run went on to its end");
-        });
+        testenv::ChildProgram window(
+            signalMidRun, { files.priceList, files.store, QString::number(s.number) });
         window.go();
         const std::optional<int> status = window.ended(60);
         ASSERT_TRUE(status) << "the window did not end";
@@ -534,8 +539,8 @@ TEST(StopSignals, EndKordanePrepareOfASignalBeforeItSaysItIsDone) {
 }
 
 // Asked twice, the window still watches the signals once and closes once.
-TEST(StopSignals, TheWindowWatchesThemOnceHoweverOftenAsked) {
-    testenv::ChildProgram window([](const std::function<void()>&) {
+const testenv::ChildWork watchTwiceAndSignal(
+    "watch-twice-and-signal", [](const QStringList&, const std::function<void()>&) {
         defaultStopSignals();
         MainWindow w;
         w.closeOnStopSignals();
@@ -553,25 +558,20 @@ TEST(StopSignals, TheWindowWatchesThemOnceHoweverOftenAsked) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
         if (ends != 1) throw std::runtime_error("closed " + std::to_string(ends) + " times");
     });
+
+TEST(StopSignals, TheWindowWatchesThemOnceHoweverOftenAsked) {
+    testenv::ChildProgram window(watchTwiceAndSignal, {});
     window.go();
     EXPECT_TRUE(window.finished(30));
 }
 
 // A terminal that went away costs the window the line of its failure's cause, not its files: the
-// run fails with a transaction in hand, and the window goes on through its failure path.
-TEST(StopSignals, TheWindowOutlivesAStandardErrorNobodyReads) {
-    const testenv::RunFiles files;
-    storekit::CreateLargeStore(files.store, QStringLiteral("V.31"), kBrand, kStoreParts);
-    storekit::LargeListShape shape;
-    shape.rows = 20;
-    shape.newShare = 1;
-    shape.altsPerNew = 0;
-    storekit::CreateLargePriceList(
-        files.priceList, shape, storekit::StoreParts(files.store, kBrand));
-    const QString partInsert
-        = QStringLiteral("Insert Into ") + storekit::PartTable(QStringLiteral("V.31"), kBrand);
-
-    testenv::ChildProgram window([&](const std::function<void()>&) {
+// run fails with a transaction in hand, and the window goes on through its failure path. The
+// window runs on the price list and the store (args).
+const testenv::ChildWork failWithNobodyReadingErrors(
+    "fail-with-nobody-reading-errors", [](const QStringList& args, const std::function<void()>&) {
+        const QString partInsert
+            = QStringLiteral("Insert Into ") + storekit::PartTable(QStringLiteral("V.31"), kBrand);
         defaultStopSignals();
         std::signal(SIGPIPE, SIG_DFL);
         int err[2];
@@ -582,8 +582,8 @@ TEST(StopSignals, TheWindowOutlivesAStandardErrorNobodyReads) {
         w.closeOnStopSignals();
         QStringList messages;
         w.messageHook = [&messages](const QString& text, win::MsgStyle) { messages << text; };
-        w.setText(win::Box::txtPriceList, files.priceList);
-        w.setText(win::Box::txtDataVelandor, files.store);
+        w.setText(win::Box::txtPriceList, args.at(0));
+        w.setText(win::Box::txtDataVelandor, args.at(1));
         w.show();
         int inserts = 0;
         ado::SetEventHook([&](const ado::TraceEvent& e) {
@@ -596,6 +596,17 @@ TEST(StopSignals, TheWindowOutlivesAStandardErrorNobodyReads) {
         if (messages != QStringList { QStringLiteral("ไม่สามรถบันทึกได้") })
             throw std::runtime_error("the run did not fail as expected");
     });
+
+TEST(StopSignals, TheWindowOutlivesAStandardErrorNobodyReads) {
+    const testenv::RunFiles files;
+    storekit::CreateLargeStore(files.store, QStringLiteral("V.31"), kBrand, kStoreParts);
+    storekit::LargeListShape shape;
+    shape.rows = 20;
+    shape.newShare = 1;
+    shape.altsPerNew = 0;
+    storekit::CreateLargePriceList(
+        files.priceList, shape, storekit::StoreParts(files.store, kBrand));
+    testenv::ChildProgram window(failWithNobodyReadingErrors, { files.priceList, files.store });
     window.go();
     const std::optional<int> status = window.ended(60);
     ASSERT_TRUE(status) << "the window did not end";

@@ -226,9 +226,33 @@ TEST(MainWindowTest, ClosingEndsTheProgramAtOnce) {
     EXPECT_TRUE(ended);
 }
 
+namespace {
+// The window runs on the price list and the store (args), and is closed after the run failed.
+const testenv::ChildWork closeAfterAFailedRun(
+    "close-after-a-failed-run", [](const QStringList& args, const std::function<void()>&) {
+        MainWindow w;
+        QStringList shown;
+        w.messageHook = [&](const QString& text, win::MsgStyle) { shown << text; };
+        w.setText(win::Box::txtPriceList, args.at(0));
+        w.setText(win::Box::txtDataVelandor, args.at(1));
+        w.show();
+        qobject_cast<QPushButton*>(w.control("cmdUpDate"))->click();
+        if (shown != QStringList { QStringLiteral("ไม่สามรถบันทึกได้") })
+            throw std::runtime_error("not the failure message");
+        w.close();
+        throw std::runtime_error("closing did not end the program");
+    });
+} // namespace
+
 // Closing really ends the program (in a child process), and the store is whole by itself then:
 // what the failed run had committed is in the file, not only in a side file beside it.
 TEST(MainWindowTest, ClosingLeavesTheStoreWholeByItself) {
+    {
+        // drawn first, as by the tests before it in one process: the child starts regardless
+        MainWindow drawn;
+        drawn.show();
+        drawn.grab();
+    }
     const testenv::RunFiles files;
     storekit::ClassicPart stored;
     stored.partId = 7;
@@ -249,19 +273,7 @@ TEST(MainWindowTest, ClosingLeavesTheStoreWholeByItself) {
         storekit::OpenFile(cn, files.priceList, QStringLiteral("PLN394"));
         cn.Execute(QStringLiteral("Update PriceList_1 Set Price = Null Where PartNO = 'B-200'"));
     }
-    testenv::ChildProgram tool([&](const std::function<void()>&) {
-        MainWindow w;
-        QStringList shown;
-        w.messageHook = [&](const QString& text, win::MsgStyle) { shown << text; };
-        w.setText(win::Box::txtPriceList, files.priceList);
-        w.setText(win::Box::txtDataVelandor, files.store);
-        w.show();
-        qobject_cast<QPushButton*>(w.control("cmdUpDate"))->click();
-        if (shown != QStringList { QStringLiteral("ไม่สามรถบันทึกได้") })
-            throw std::runtime_error("not the failure message");
-        w.close();
-        throw std::runtime_error("closing did not end the program");
-    });
+    testenv::ChildProgram tool(closeAfterAFailedRun, { files.priceList, files.store });
     tool.go();
     ASSERT_TRUE(tool.finished(20));
 
