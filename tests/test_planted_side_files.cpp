@@ -12,6 +12,7 @@
 #include "support/fake_window.h"
 #include "support/files.h"
 #include "support/odbc_env.h"
+#include "support/planting.h"
 #include "support/query_rows.h"
 
 #include <QDir>
@@ -25,7 +26,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -35,76 +35,13 @@ using testenv::SideFiles;
 
 constexpr int kBoundSeconds = 5;
 
-enum class Kind { Pipe, Folder, Link, Socket, Device };
+using testenv::Kind;
+using testenv::KindName;
+using testenv::Plant;
+using testenv::Snapshot;
+
 const Kind kKinds[] = { Kind::Pipe, Kind::Folder, Kind::Link, Kind::Socket, Kind::Device };
 const char* const kTails[] = { "-journal", "-wal", "-shm" };
-
-const char* kindName(Kind k) {
-    switch (k) {
-    case Kind::Pipe:
-        return "named pipe";
-    case Kind::Folder:
-        return "folder";
-    case Kind::Link:
-        return "symbolic link";
-    case Kind::Socket:
-        return "socket";
-    case Kind::Device:
-        return "device";
-    }
-    return "?";
-}
-
-// Puts a thing of the kind at path; a link points at a regular file of someone's elsewhere.
-// False where this kind cannot be made (a device node needs the privilege to make one).
-bool plant(Kind k, const QString& path) {
-    const QByteArray p = QFile::encodeName(path);
-    switch (k) {
-    case Kind::Pipe:
-        return mkfifo(p.constData(), 0666) == 0;
-    case Kind::Folder:
-        return mkdir(p.constData(), 0777) == 0;
-    case Kind::Socket:
-        return mknod(p.constData(), S_IFSOCK | 0666, 0) == 0;
-    case Kind::Device:
-        return mknod(p.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-    case Kind::Link: {
-        const QString target = testenv::TempDir() + QStringLiteral("/someones-file");
-        QFile f(target);
-        if (!f.open(QIODevice::WriteOnly) || f.write("someone's file\n") < 0) return false;
-        f.close();
-        return symlink(QFile::encodeName(target).constData(), p.constData()) == 0;
-    }
-    }
-    return false;
-}
-
-// What the thing at path is: its kind, identity, size and last change, what a link points at
-// and what that holds, what a folder holds. The same text afterwards means it was neither
-// replaced, written through nor removed.
-QString snapshot(const QString& path) {
-    const QByteArray p = QFile::encodeName(path);
-    struct stat st;
-    if (lstat(p.constData(), &st) != 0) return QStringLiteral("<nothing>");
-    QString text = QStringLiteral("mode %1 inode %2 device %3 size %4 changed %5.%6")
-                       .arg(st.st_mode, 0, 8)
-                       .arg(st.st_ino)
-                       .arg(st.st_rdev)
-                       .arg(st.st_size)
-                       .arg(st.st_mtim.tv_sec)
-                       .arg(st.st_mtim.tv_nsec);
-    if (S_ISLNK(st.st_mode)) {
-        const QString target = QFile::symLinkTarget(path);
-        text += QStringLiteral(" to ") + target + QStringLiteral(": ")
-            + QString::fromUtf8(FileBytes(target));
-    }
-    if (S_ISDIR(st.st_mode))
-        text += QStringLiteral(" holding ")
-            + QDir(path)
-                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
-                  .join(QLatin1Char(' '));
-    return text;
-}
 
 // Everything in the folder, pipes, sockets and devices too.
 QStringList entriesIn(const QString& dir) {
@@ -147,18 +84,18 @@ TEST(PlantedSideFiles, EachKindInPlaceOfEachSideFileEndsTheLayersOpenNamingIt) {
     for (const Kind kind : kKinds) {
         for (const char* tail : kTails) {
             for (const bool readOnly : { false, true }) {
-                SCOPED_TRACE(std::string("a ") + kindName(kind) + " as the " + tail
+                SCOPED_TRACE(std::string("a ") + KindName(kind) + " as the " + tail
                     + (readOnly ? ", read-only" : ", writable"));
                 const testenv::RunFiles files;
                 testenv::SmallStore(files.store);
                 const QByteArray before = FileBytes(files.store);
                 const QString side = files.store + QLatin1String(tail);
-                if (!plant(kind, side)) {
+                if (!Plant(kind, side)) {
                     ASSERT_EQ(kind, Kind::Device) << strerror(errno);
                     madeDevice = false;
                     continue;
                 }
-                const QString planted = snapshot(side);
+                const QString planted = Snapshot(side);
 
                 const std::optional<QString> said
                     = saidWithinBound([&] { return openThroughTheLayer(files.store, readOnly); });
@@ -169,7 +106,7 @@ TEST(PlantedSideFiles, EachKindInPlaceOfEachSideFileEndsTheLayersOpenNamingIt) {
                 }
                 EXPECT_TRUE(said->contains(QStringLiteral("'") + side + QStringLiteral("'")))
                     << said->toStdString();
-                EXPECT_EQ(snapshot(side), planted);
+                EXPECT_EQ(Snapshot(side), planted);
                 EXPECT_TRUE(FileBytes(files.store) == before) << "the database file changed";
                 EXPECT_EQ(SideFiles(files.store), QStringList { side });
             }
@@ -181,7 +118,7 @@ TEST(PlantedSideFiles, EachKindInPlaceOfEachSideFileEndsTheLayersOpenNamingIt) {
 // What SQLite says of a side file it refuses.
 QString refusal(const QString& side, Kind kind) {
     return QStringLiteral("The file '%1' beside the database is a %2, not a regular file")
-        .arg(side, QLatin1String(kindName(kind)));
+        .arg(side, QLatin1String(KindName(kind)));
 }
 
 // SQLite looks for the -journal and the -wal again at every read of a file in the
@@ -228,15 +165,15 @@ TEST(PlantedSideFiles, ANamedPipePlantedWhileTheFileIsOpenEndsTheNextReadNamingI
         reader.go();
         ASSERT_TRUE(reader.reached(kBoundSeconds));
         ASSERT_EQ(SideFiles(files.store), QStringList());
-        ASSERT_TRUE(plant(Kind::Pipe, side)) << strerror(errno);
-        const QString planted = snapshot(side);
+        ASSERT_TRUE(Plant(Kind::Pipe, side)) << strerror(errno);
+        const QString planted = Snapshot(side);
         reader.go();
         if (!reader.finished(kBoundSeconds)) {
             ADD_FAILURE() << "the read did not end within " << kBoundSeconds << " s";
             continue;
         }
         EXPECT_EQ(QString::fromUtf8(FileBytes(said)), refusal(side, Kind::Pipe));
-        EXPECT_EQ(snapshot(side), planted);
+        EXPECT_EQ(Snapshot(side), planted);
     }
 }
 
@@ -246,7 +183,7 @@ TEST(PlantedSideFiles, ANamedPipePlantedWhileTheFileIsOpenEndsTheNextReadNamingI
 TEST(PlantedSideFiles, NothingPlantedWhileTheFileIsOpenIsRemovedAtItsClose) {
     for (const Kind kind : { Kind::Pipe, Kind::Link }) {
         for (const char* tail : { "-wal", "-shm" }) {
-            SCOPED_TRACE(std::string("a ") + kindName(kind) + " as the " + tail);
+            SCOPED_TRACE(std::string("a ") + KindName(kind) + " as the " + tail);
             const testenv::RunFiles files;
             testenv::SmallStore(files.store);
             const QString side = files.store + QLatin1String(tail);
@@ -266,14 +203,14 @@ TEST(PlantedSideFiles, NothingPlantedWhileTheFileIsOpenIsRemovedAtItsClose) {
                 (QStringList {
                     files.store + QStringLiteral("-wal"), files.store + QStringLiteral("-shm") }));
             ASSERT_EQ(unlink(QFile::encodeName(side).constData()), 0) << strerror(errno);
-            ASSERT_TRUE(plant(kind, side)) << strerror(errno);
-            const QString planted = snapshot(side);
+            ASSERT_TRUE(Plant(kind, side)) << strerror(errno);
+            const QString planted = Snapshot(side);
             writer.go();
             if (!writer.finished(kBoundSeconds)) {
                 ADD_FAILURE() << "the close did not end within " << kBoundSeconds << " s";
                 continue;
             }
-            EXPECT_EQ(snapshot(side), planted);
+            EXPECT_EQ(Snapshot(side), planted);
             EXPECT_EQ(SideFiles(files.store), QStringList { side });
         }
     }
@@ -293,8 +230,8 @@ TEST(PlantedSideFiles, OnlyWhatStandsBesideTheStoreBehindALinkCounts) {
                           QFile::encodeName(link).constData()),
                 0);
             const QString side = (besideTheLink ? link : files.store) + QStringLiteral("-journal");
-            ASSERT_TRUE(plant(Kind::Folder, side));
-            const QString planted = snapshot(side);
+            ASSERT_TRUE(Plant(Kind::Folder, side));
+            const QString planted = Snapshot(side);
 
             const std::optional<QString> said
                 = saidWithinBound([&] { return openThroughTheLayer(link, readOnly); });
@@ -302,7 +239,7 @@ TEST(PlantedSideFiles, OnlyWhatStandsBesideTheStoreBehindALinkCounts) {
             ASSERT_TRUE(said) << "the open did not end within " << kBoundSeconds << " s";
             EXPECT_EQ(
                 *said, besideTheLink ? QStringLiteral("opened") : refusal(side, Kind::Folder));
-            EXPECT_EQ(snapshot(side), planted);
+            EXPECT_EQ(Snapshot(side), planted);
             if (besideTheLink && !readOnly) {
                 EXPECT_EQ(testenv::QueryRows(files.store, QStringLiteral("Select A From T")),
                     QStringList { QStringLiteral("2") });
@@ -320,12 +257,12 @@ TEST(PlantedSideFiles, SqliteRemovesNoneBesideAFileOfNoPages) {
         const char* tail;
     } cases[] = { { Kind::Pipe, "-journal" }, { Kind::Pipe, "-wal" }, { Kind::Link, "-wal" } };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("a ") + kindName(c.kind) + " as the " + c.tail);
+        SCOPED_TRACE(std::string("a ") + KindName(c.kind) + " as the " + c.tail);
         const testenv::RunFiles files;
         QFile(files.store).open(QIODevice::WriteOnly);
         const QString side = files.store + QLatin1String(c.tail);
-        ASSERT_TRUE(plant(c.kind, side));
-        const QString planted = snapshot(side);
+        ASSERT_TRUE(Plant(c.kind, side));
+        const QString planted = Snapshot(side);
         bool read = false;
         {
             QSqlDatabase db
@@ -340,7 +277,7 @@ TEST(PlantedSideFiles, SqliteRemovesNoneBesideAFileOfNoPages) {
         }
         QSqlDatabase::removeDatabase(QStringLiteral("nopages"));
         EXPECT_FALSE(read);
-        EXPECT_EQ(snapshot(side), planted);
+        EXPECT_EQ(Snapshot(side), planted);
     }
 }
 
@@ -363,11 +300,11 @@ struct PlantedSample {
         file = p.besideStore ? store : priceList;
         side = file + QLatin1String(p.tail);
         before = FileBytes(file);
-        if (!plant(p.kind, side)) ADD_FAILURE() << "cannot plant at " << side.toStdString();
-        planted = snapshot(side);
+        if (!Plant(p.kind, side)) ADD_FAILURE() << "cannot plant at " << side.toStdString();
+        planted = Snapshot(side);
     }
     void expectLeftAsItWas() const {
-        EXPECT_EQ(snapshot(side), planted);
+        EXPECT_EQ(Snapshot(side), planted);
         EXPECT_TRUE(FileBytes(file) == before) << "the database file changed";
         EXPECT_EQ(SideFiles(file), QStringList { side });
     }
@@ -443,7 +380,7 @@ TEST(PlantedSideFiles, KordanePrepareExitsOneNamingIt) {
 TEST(PlantedSideFiles, StorekitRefusesToReplaceAFileWithOneBesideItNamingIt) {
     for (const Kind kind : { Kind::Pipe, Kind::Link }) {
         for (const char* tail : { "-journal", "-wal" }) {
-            SCOPED_TRACE(std::string("a ") + kindName(kind) + " as the " + tail);
+            SCOPED_TRACE(std::string("a ") + KindName(kind) + " as the " + tail);
             const testenv::RunFiles files;
             QString out, err;
             QTextStream o(&out), e(&err);
@@ -452,8 +389,8 @@ TEST(PlantedSideFiles, StorekitRefusesToReplaceAFileWithOneBesideItNamingIt) {
                 << err.toStdString();
             const QByteArray before = FileBytes(files.store);
             const QString side = files.store + QLatin1String(tail);
-            ASSERT_TRUE(plant(kind, side));
-            const QString planted = snapshot(side);
+            ASSERT_TRUE(Plant(kind, side));
+            const QString planted = Snapshot(side);
 
             const std::optional<QString> said = saidWithinBound([&] {
                 QString out, err;
@@ -469,7 +406,7 @@ TEST(PlantedSideFiles, StorekitRefusesToReplaceAFileWithOneBesideItNamingIt) {
             }
             EXPECT_TRUE(said->startsWith(QStringLiteral("1\n"))) << said->toStdString();
             EXPECT_TRUE(said->contains(side)) << said->toStdString();
-            EXPECT_EQ(snapshot(side), planted);
+            EXPECT_EQ(Snapshot(side), planted);
             EXPECT_TRUE(FileBytes(files.store) == before) << "the database file changed";
             EXPECT_EQ(entriesIn(files.dir),
                 (QStringList { QFileInfo(files.store).fileName(), QFileInfo(side).fileName() }));
@@ -544,7 +481,7 @@ QString plantNamed(const Named& n, const QString& file) {
         ? testenv::TempDir() + QLatin1Char('/') + QLatin1String(n.elsewhere)
         : file + QStringLiteral("-mj0A1B2C9D3");
     if (n.pipe) {
-        EXPECT_TRUE(plant(Kind::Pipe, path));
+        EXPECT_TRUE(Plant(Kind::Pipe, path));
     } else {
         QFile notes(path);
         EXPECT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("the operator's notes\n") > 0);
@@ -566,7 +503,7 @@ TEST(PlantedJournals, OneNamingWhatIsNoFileOfItsDatabaseEndsTheRunAndTouchesNoth
                 const Sample sample;
                 const QString file = besideStore ? sample.store : sample.priceList;
                 const QString target = plantNamed(named, file);
-                const QString targetBefore = snapshot(target);
+                const QString targetBefore = Snapshot(target);
                 const QByteArray fileBefore = FileBytes(file);
                 const QString journal = file + QStringLiteral("-journal");
                 {
@@ -574,7 +511,7 @@ TEST(PlantedJournals, OneNamingWhatIsNoFileOfItsDatabaseEndsTheRunAndTouchesNoth
                     ASSERT_TRUE(j.open(QIODevice::WriteOnly));
                     j.write(journalNaming(target));
                 }
-                const QString journalBefore = snapshot(journal);
+                const QString journalBefore = Snapshot(journal);
 
                 const std::optional<QString> said
                     = saidWithinBound([&] { return road.run(sample.priceList, sample.store); });
@@ -583,8 +520,8 @@ TEST(PlantedJournals, OneNamingWhatIsNoFileOfItsDatabaseEndsTheRunAndTouchesNoth
                 // a pipe as its super-journal is refused as any side file is, naming only it
                 EXPECT_TRUE(said->contains(target) && (!named.elsewhere || said->contains(journal)))
                     << said->toStdString();
-                EXPECT_EQ(snapshot(target), targetBefore);
-                EXPECT_EQ(snapshot(journal), journalBefore);
+                EXPECT_EQ(Snapshot(target), targetBefore);
+                EXPECT_EQ(Snapshot(journal), journalBefore);
                 EXPECT_TRUE(FileBytes(file) == fileBefore) << "a page was written back";
             }
 }

@@ -10,13 +10,13 @@
 #include "support/child_program.h"
 #include "support/files.h"
 #include "support/odbc_env.h"
+#include "support/planting.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -224,14 +224,6 @@ TEST(StorekitFiles, ABuildThatFailsLeavesTheTargetsAsTheyWere) {
     EXPECT_EQ(filesIn(dir), (QStringList { "a.accdb", "b.mdb" }));
 }
 
-// What stands at the path: the same text afterwards means it was neither replaced nor removed.
-QString standing(const QString& path) {
-    struct stat st;
-    if (lstat(QFile::encodeName(path).constData(), &st) != 0) return QStringLiteral("nothing");
-    return QStringLiteral("mode %1 inode %2").arg(st.st_mode, 0, 8).arg(st.st_ino)
-        + (S_ISLNK(st.st_mode) ? QStringLiteral(" to ") + QFile::symLinkTarget(path) : QString());
-}
-
 // While it lives, the process's SQLite default VFS is one over the data layer's guard that calls
 // atOpen with a database file's path as SQLite opens it, before SQLite reads it.
 class SeeingOpens {
@@ -270,7 +262,7 @@ private:
 // as SQLite first opens the staging file (just after storekit looked beside it), or at the
 // command's first statement on the file, before the first write opens the -journal.
 TEST(StorekitFiles, OneBesideTheStagingFileThatIsNoFileIsRefusedAndLeft) {
-    enum class Kind { Pipe, Link, Socket, Folder };
+    using testenv::Kind;
     enum class When { BeforeTheBuild, AsSqliteFirstOpensIt, AtTheFirstStatement };
     const struct Case {
         Kind kind;
@@ -306,22 +298,8 @@ TEST(StorekitFiles, OneBesideTheStagingFileThatIsNoFileIsRefusedAndLeft) {
         auto plant = [&](const QString& staged) {
             if (!side.isEmpty() || !staged.contains(QLatin1String(".new-"))) return;
             side = staged + QLatin1String(c.tail);
-            const QByteArray p = QFile::encodeName(side);
-            switch (c.kind) {
-            case Kind::Pipe:
-                ASSERT_EQ(mkfifo(p.constData(), 0666), 0);
-                break;
-            case Kind::Link:
-                ASSERT_EQ(symlink(QFile::encodeName(someones).constData(), p.constData()), 0);
-                break;
-            case Kind::Socket:
-                ASSERT_EQ(mknod(p.constData(), S_IFSOCK | 0666, 0), 0);
-                break;
-            case Kind::Folder:
-                ASSERT_EQ(mkdir(p.constData(), 0777), 0);
-                break;
-            }
-            planted = standing(side);
+            ASSERT_TRUE(testenv::Plant(c.kind, side, someones));
+            planted = testenv::Snapshot(side);
         };
         QString said;
         if (c.when == When::BeforeTheBuild) {
@@ -352,7 +330,7 @@ TEST(StorekitFiles, OneBesideTheStagingFileThatIsNoFileIsRefusedAndLeft) {
             QStringLiteral("The file '%1' beside the database is %2, not a regular file")
                 .arg(side, QLatin1String(c.called))))
             << said.toStdString();
-        EXPECT_EQ(standing(side), planted);
+        EXPECT_EQ(testenv::Snapshot(side), planted);
         EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
             QStringList { QFileInfo(side).fileName() });
         EXPECT_EQ(FileBytes(someones), kMine);

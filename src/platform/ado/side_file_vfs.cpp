@@ -62,18 +62,27 @@ private:
     int* depth_;
 };
 
-bool isSideFile(const char* name) {
-    if (!name) return false;
-    const std::string_view n(name);
-    return n.ends_with("-journal") || n.ends_with("-wal") || n.ends_with("-shm");
+// The database a side file's name is of; nothing for any other name.
+std::optional<std::string_view> sideFileOf(std::string_view name) {
+    for (const std::string_view tail : { "-journal", "-wal", "-shm" })
+        if (name.ends_with(tail)) return name.substr(0, name.size() - tail.size());
+    return std::nullopt;
 }
 
-// <database>-mj followed by hexadecimal digits: the names SQLite gives super-journals.
-bool isSuperJournal(std::string_view name) {
+// The database of a name SQLite gives super-journals (<database>-mj and hexadecimal digits);
+// nothing for any other name.
+std::optional<std::string_view> superJournalOf(std::string_view name) {
     const size_t mark = name.rfind("-mj");
-    if (mark == std::string_view::npos || mark + 3 == name.size()) return false;
-    return name.substr(mark + 3).find_first_not_of("0123456789ABCDEFabcdef")
-        == std::string_view::npos;
+    if (mark == std::string_view::npos || mark + 3 == name.size()
+        || name.substr(mark + 3).find_first_not_of("0123456789ABCDEFabcdef")
+            != std::string_view::npos)
+        return std::nullopt;
+    return name.substr(0, mark);
+}
+
+// A side file or super-journal: what the guarded system calls check.
+bool guardedName(const char* name) {
+    return name && (sideFileOf(name) || superJournalOf(name));
 }
 
 // The databases SQLite opened through the guard, by the names it gives their side files after.
@@ -95,11 +104,10 @@ bool isDatabase(std::string_view name) {
 // super-journal, so a journal naming any other file was put there by someone else.
 bool ownFile(const char* name) {
     if (!name) return false;
-    const std::string_view n(name);
-    for (const std::string_view tail : { "-journal", "-wal", "-shm" })
-        if (n.ends_with(tail)) return isDatabase(n.substr(0, n.size() - tail.size()));
-    return !journalOf.isEmpty() && isSuperJournal(n)
-        && n.substr(0, n.rfind("-mj")) == std::string_view(journalOf.constData(), journalOf.size());
+    if (const auto database = sideFileOf(name)) return isDatabase(*database);
+    const auto database = superJournalOf(name);
+    return database && !journalOf.isEmpty()
+        && *database == std::string_view(journalOf.constData(), journalOf.size());
 }
 
 void refuse(const char* path, mode_t mode) {
@@ -125,8 +133,7 @@ bool regularOrNothing(const char* path) {
 
 int guardedOpen(const char* path, int flags, int mode) {
     // (the unix VFS opens /dev/null in place of a standard stream's descriptor)
-    if (!guardingOpens || !(isSideFile(path) || isSuperJournal(path)))
-        return unixOpen(path, flags, mode);
+    if (!guardingOpens || !guardedName(path)) return unixOpen(path, flags, mode);
     if (!regularOrNothing(path)) {
         errno = EPERM;
         return -1;
@@ -157,7 +164,7 @@ int guardedOpen(const char* path, int flags, int mode) {
 }
 
 int guardedUnlink(const char* path) {
-    if (guardingUnlinks && (isSideFile(path) || isSuperJournal(path)) && !regularOrNothing(path)) {
+    if (guardingUnlinks && guardedName(path) && !regularOrNothing(path)) {
         errno = EPERM;
         return -1;
     }
@@ -175,10 +182,9 @@ int shmUnmap(sqlite3_file* file, int deleteFlag) {
 }
 
 int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
-    if (name && (flags & SQLITE_OPEN_MAIN_JOURNAL) && isSideFile(name)) {
-        const std::string_view n(name);
-        journalOf = QByteArray(name, qsizetype(n.size() - std::string_view("-journal").size()));
-    }
+    if (name && (flags & SQLITE_OPEN_MAIN_JOURNAL))
+        if (const auto database = sideFileOf(name))
+            journalOf = QByteArray(database->data(), qsizetype(database->size()));
     // a super-journal, and the child journals it lists, which SQLite opens as one
     if (name && (flags & SQLITE_OPEN_SUPER_JOURNAL) && !ownFile(name)) {
         refuseNamed(name);
